@@ -67,10 +67,17 @@ void InitSetupForm(Program& p) {
         setup.cb_app->addItem(name.left(name.size() - 4));
     }
 
-    const QString url = p.settings.value(QStringLiteral("SERVER_URL")).toUpper();
+    // Only the entry the profile already names is selected: selecting runs
+    // List1_Click, which copies the entry's port and style into the settings,
+    // so an entry of the same host on another port would change where the
+    // client connects. With no such entry nothing is selected.
+    const QString url = p.settings.value(QStringLiteral("SERVER_URL")).trimmed();
+    const QString port = p.settings.value(QStringLiteral("SERVER_PORT")).trimmed();
     for (int i = 0; i < setup.List1->count(); ++i) {
-        if (p.servers.GetServerField(i, QStringLiteral("URL")).toUpper() == url) {
-            // Selecting the entry runs List1_Click.
+        if (p.servers.GetServerField(i, QStringLiteral("URL"))
+                    .trimmed()
+                    .compare(url, Qt::CaseInsensitive) == 0 &&
+            p.servers.GetServerField(i, QStringLiteral("PORT")).trimmed() == port) {
             setup.List1->setCurrentIndex(i);
             setup.SSTab1->setCurrentIndex(0);
             break;

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void emptyFolder();
     void serverUrlSelectsEntryIgnoringCase();
     void unknownServerUrlSelectsNothing();
+    void selectionNeedsUrlAndPort_data();
+    void selectionNeedsUrlAndPort();
     void startupScriptIsLoadedNotRewritten();
     void missingStartupScriptIsCreatedByFirstEdit();
     void unreadableStartupScriptKeepsTheEditorLocked();
@@ -136,6 +138,7 @@ void TestStartup::serverUrlSelectsEntryIgnoringCase() {
     folder.write(QStringLiteral("servers.ini"), kServers);
     Program p(folder.path());
     p.settings.setValue(QStringLiteral("SERVER_URL"), QStringLiteral("IRC.two.EXAMPLE"));
+    p.settings.setValue(QStringLiteral("SERVER_PORT"), QStringLiteral("7000"));
     p.settings.setValue(QStringLiteral("SERVER_FRIENDLY_NAME"), QStringLiteral("Mine"));
     // The selection turns the dialog to its first page.
     p.setupDialog().SSTab1->setCurrentIndex(2);
@@ -144,7 +147,7 @@ void TestStartup::serverUrlSelectsEntryIgnoringCase() {
     frm_setup& setup = p.setupDialog();
     QCOMPARE(setup.List1->count(), 3);
     QCOMPARE(setup.List1->itemText(0), QStringLiteral("One"));
-    // The first entry of that address, not a later one.
+    // The first entry of that address and port.
     QCOMPARE(setup.List1->currentIndex(), 1);
     QCOMPARE(setup.SSTab1->currentIndex(), 0);
     // List1_Click copied the entry, with the list's own spelling.
@@ -170,6 +173,57 @@ void TestStartup::unknownServerUrlSelectsNothing() {
     QCOMPARE(p.setupDialog().List1->currentIndex(), -1);
     QCOMPARE(p.setupDialog().SSTab1->currentIndex(), 2);
     QCOMPARE(p.settings.value(QStringLiteral("SERVER_PORT")), QString());
+}
+
+// The entry selected at start-up is the first whose address (any letter
+// case) and port (as text) are the profile's, both trimmed; with none the
+// profile's address, port and style stay as they are.
+void TestStartup::selectionNeedsUrlAndPort_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("urlAfter");
+    QTest::addColumn<QString>("portAfter");
+    QTest::addColumn<QString>("styleAfter");
+    const auto row = [](const char* name, const char* url, const char* port, int selected,
+                        const char* urlAfter, const char* portAfter, const char* styleAfter) {
+        QTest::newRow(name) << QString::fromLatin1(url) << QString::fromLatin1(port) << selected
+                            << QString::fromLatin1(urlAfter) << QString::fromLatin1(portAfter)
+                            << QString::fromLatin1(styleAfter);
+    };
+    row("the first entry's port", "irc.two.example", "7000", 1, "Irc.Two.Example", "7000",
+        "TwoNet");
+    row("the second entry's port", "IRC.TWO.EXAMPLE", "7001", 2, "irc.two.example", "7001",
+        "TwoNet");
+    row("both trimmed", " irc.two.example ", " 7001 ", 2, "irc.two.example", "7001", "TwoNet");
+    row("a port no entry of the address has", "irc.two.example", "6667", -1, "irc.two.example",
+        "6667", "Mine");
+    row("another entry's port", "irc.one.example", "7000", -1, "irc.one.example", "7000", "Mine");
+    row("no port", "irc.one.example", "", -1, "irc.one.example", "", "Mine");
+    row("the port written otherwise", "irc.one.example", "06667", -1, "irc.one.example", "06667",
+        "Mine");
+}
+
+void TestStartup::selectionNeedsUrlAndPort() {
+    QFETCH(QString, url);
+    QFETCH(QString, port);
+    QFETCH(int, selected);
+    QFETCH(QString, urlAfter);
+    QFETCH(QString, portAfter);
+    QFETCH(QString, styleAfter);
+    ScriptedAnswerer answers;
+    answers.queueMessageBoxAnswer(platform::vbNo);
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("servers.ini"), kServers);
+    Program p(folder.path());
+    p.settings.setValue(QStringLiteral("SERVER_URL"), url);
+    p.settings.setValue(QStringLiteral("SERVER_PORT"), port);
+    p.settings.setValue(QStringLiteral("SERVER_STYLE"), QStringLiteral("Mine"));
+    Main(p);
+    QCOMPARE(p.setupDialog().List1->currentIndex(), selected);
+    QCOMPARE(p.settings.value(QStringLiteral("SERVER_URL")).trimmed(), urlAfter);
+    QCOMPARE(p.settings.value(QStringLiteral("SERVER_PORT")).trimmed(), portAfter);
+    QCOMPARE(p.settings.value(QStringLiteral("SERVER_STYLE")), styleAfter);
 }
 
 void TestStartup::startupScriptIsLoadedNotRewritten() {

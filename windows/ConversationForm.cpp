@@ -290,6 +290,26 @@ QString ConversationForm::logName() const {
     return Tag().mid(1) + QStringLiteral(".log");
 }
 
+// Handing a conversation over ------------------------------------------------
+
+void ConversationForm::takeLines(const ConversationForm& from, Take what) {
+    const QString text = from.console->Text();
+    const int since = what == Take::Whole || from.m_tookOver > text.size() ? 0 : from.m_tookOver;
+    caretToEnd();
+    console->setSelLength(0);
+    const QString colour = setting(QStringLiteral("CONSOLE_FORECOLOR"));
+    if (!colour.isEmpty())
+        console->setSelColor(ColourNumber(colour));
+    console->setSelText(text.mid(since));
+    m_tookOver = console->FileSize();
+    console->setSelStart(m_tookOver);
+}
+
+void ConversationForm::clearConsole() {
+    console->setText(QString());
+    m_tookOver = 0;
+}
+
 void ConversationForm::caretToEnd() {
     console->setSelStart(console->FileSize());
 }

@@ -25,7 +25,6 @@
 #include <optional>
 
 class Sysdeck;
-class absRichEdit;
 
 class frm_desk_query : public ConversationForm, public ConversationWindow, public UnreadLines {
     Q_OBJECT
@@ -63,10 +62,6 @@ public:
     // The lines shown while the window was not the active window.
     int mwait() const override { return m_unread; }
 
-    // The lines the query window showed since it took the conversation
-    // (`since`, its console's length then), copied in as CopyQueryLines
-    // copies: this window shows them now.
-    void takeLines(const absRichEdit& from, int since);
     // Puts the window at `place` (left, top, width and height in twips),
     // moved, and shrunk where it is larger, so that its frame lies inside
     // the available area of the screen it is most on (the primary screen
@@ -101,14 +96,4 @@ private:
     void customTranslucency();
 
     int m_unread = 0;
-    // The console's length when this window last took the conversation
-    // from the query window: what it shows past it, the query window has
-    // not shown.
-    int m_tookOver = 0;
 };
-
-// Appends to `to` what `from` shows after position `since` (all of it when
-// `from` is shorter now, having been cleared meanwhile) as plain text in the
-// query's text colour, with the caret left at the end; returns the length of
-// `to` then. What is copied is neither logged nor counted again.
-int CopyQueryLines(Program& program, const absRichEdit& from, int since, absRichEdit& to);

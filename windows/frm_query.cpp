@@ -99,12 +99,8 @@ void frm_query::Form_QueryUnload(int& Cancel, int UnloadMode) {
     left->setTag(Tag());
     left->setCaption(Caption());
     if (auto* desk = qobject_cast<frm_desk_query*>(left))
-        desk->takeLines(*console, m_tookOver);
+        desk->takeLines(*this);
     Unload();
-}
-
-void frm_query::takeLines(const absRichEdit& from, int since) {
-    m_tookOver = CopyQueryLines(program(), from, since, *console);
 }
 
 void frm_query::Desktop() {
@@ -121,7 +117,7 @@ void frm_query::Desktop() {
         setTag(u'?' + tag);
         found->setTag(tag);
         if (auto* desk = qobject_cast<frm_desk_query*>(found))
-            desk->takeLines(*console, m_tookOver);
+            desk->takeLines(*this);
         found->Show();
         found->ZOrder();
         return;
@@ -151,5 +147,5 @@ void frm_query::Desktop() {
     desk->ZOrder();
     ApplyQueryLooks(p, *desk);
     // Earlier lines come over as plain text in the query's text colour.
-    desk->takeLines(*console, 0);
+    desk->takeLines(*this, Take::Whole);
 }

@@ -10,8 +10,6 @@
 #include "core/UnreadLines.h"
 #include "windows/ConversationForm.h"
 
-class absRichEdit;
-
 namespace platform {
 class SwitchBarPanel;
 }
@@ -45,10 +43,6 @@ public:
 
     // The lines shown while the window was not the frame's active child.
     int mwait() const override { return m_unread; }
-    // The lines the desktop window showed since it took the conversation
-    // (`since`, its console's length then), copied in as CopyQueryLines
-    // copies: this window shows them now.
-    void takeLines(const absRichEdit& from, int since);
 
 protected:
     // The nick: the tag without its "?".
@@ -62,8 +56,4 @@ private:
     int ownPanelIndex() const;
 
     int m_unread = 0;
-    // The console's length when this window last took the conversation back
-    // from the desktop window: what it shows past it, the desktop window has
-    // not shown.
-    int m_tookOver = 0;
 };

@@ -232,6 +232,16 @@ void TestDeskQuery::theShownWindowHoldsTheWholeConversation_data() {
         << QStringList{"detach", "bob: one", "clear", "bob: x", "put back"};
     QTest::newRow("closed after the put-back, its panel picked")
         << putBack + QStringList{"close", "pick"};
+    // A clear starts the hand-over afresh: a line longer than what the
+    // window showed before the clear comes over whole.
+    const QString longLine =
+        QStringLiteral("bob: what he said after the clear that is longer than hello");
+    QTest::newRow("cleared on the desktop, a long line, then put back")
+        << QStringList{"detach", "bob: one", "clear", longLine, "put back"};
+    QTest::newRow("cleared in the frame, a long line, then detached again")
+        << QStringList{"detach", "bob: one", "put back", "clear", longLine, "detach"};
+    QTest::newRow("cleared in the frame, a long line, then closed")
+        << QStringList{"detach", "bob: one", "put back", "clear", longLine, "close", "pick"};
 }
 
 void TestDeskQuery::theShownWindowHoldsTheWholeConversation() {

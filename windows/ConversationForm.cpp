@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -288,6 +289,16 @@ void ConversationForm::dispLine(const QString& txt, bool timestamp, const QStrin
 
 QString ConversationForm::logName() const {
     return Tag().mid(1) + QStringLiteral(".log");
+}
+
+QRect ConversationForm::normalPlaceOnScreen() const {
+    const QMdiSubWindow* sub = subWindow();
+    if (sub == nullptr || WindowState() != vbMinimized)
+        return {mapToGlobal(QPoint(0, 0)), size()};
+    // Minimised, the window is an icon at the foot of the frame; its
+    // sub-window keeps the same border and title bar in both states.
+    const QRect normal = m_placement->lastNormalGeometry().marginsRemoved(sub->contentsMargins());
+    return {sub->mdiArea()->viewport()->mapToGlobal(normal.topLeft()), normal.size()};
 }
 
 // Handing a conversation over ------------------------------------------------

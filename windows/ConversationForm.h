@@ -130,6 +130,10 @@ protected:
     virtual QString logName() const;
     // The window's log.
     WindowLog& windowLog() { return *m_log; }
+    // Where the window itself (inside its border and title bar) stands on
+    // the screen, in pixels; for a child of the frame that is minimised,
+    // where it stood when it was last in the normal state.
+    QRect normalPlaceOnScreen() const;
 
     // Fills `menu` with the popup editor's captions of `kind`, each caption
     // also its item name; empty while the editor is not loaded.

@@ -19,7 +19,6 @@
 #include "core/UnreadLines.h"
 #include "windows/ConversationForm.h"
 
-#include <QMargins>
 #include <QRect>
 
 #include <optional>
@@ -63,14 +62,8 @@ public:
     int mwait() const override { return m_unread; }
 
     // Puts the window at `place` (left, top, width and height in twips),
-    // moved, and shrunk where it is larger, so that its frame lies inside
-    // the available area of the screen it is most on (the primary screen
-    // when none).
+    // kept on the screen (keepOnScreen).
     void placeOnScreen(const QRect& place);
-    // The window manager's frame around the window, in pixels; before the
-    // window is first mapped, when it is not known, the style's title bar
-    // above the window and its window border around it.
-    QMargins frameExtents() const;
 
     // The position file of `nick`; empty when no file can be named after it.
     static QString positionFile(Program& program, const QString& nick);

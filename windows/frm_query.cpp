@@ -9,7 +9,6 @@
 #include "core/mod_set.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/window/SystemMenu.h"
-#include "platform/window/Twips.h"
 #include "windows/DetachMenuProc.h"
 #include "windows/frm_desk_query.h"
 #include "windows/frm_server.h"
@@ -128,18 +127,20 @@ void frm_query::Desktop() {
     desk->setCaption(Caption());
     if (const auto saved = frm_desk_query::readPositionFile(p, target())) {
         desk->placeOnScreen(*saved);
-    } else if (subWindow() == nullptr) {
-        // Never shown, this window has no place of its own yet: the
-        // conversation goes where it would first have appeared.
-        const QRect first = firstPlaceInFrame();
-        const QPoint corner = p.mainFrame().mdiArea()->viewport()->mapToGlobal(first.topLeft());
-        desk->placeOnScreen({PixelsToTwipsX(corner.x()), PixelsToTwipsY(corner.y()),
-                             PixelsToTwipsX(first.width()), PixelsToTwipsY(first.height())});
     } else {
-        // The conversation stays where it is on the screen, as large.
-        const QPoint corner = mapToGlobal(QPoint(0, 0));
-        desk->Move(PixelsToTwipsX(corner.x()), PixelsToTwipsY(corner.y()), PixelsToTwipsX(width()),
-                   PixelsToTwipsY(height()));
+        QRect place;
+        if (subWindow() == nullptr) {
+            // Never shown, this window has no place of its own yet: the
+            // conversation goes where it would first have appeared.
+            place = firstPlaceInFrame();
+            place.moveTopLeft(p.mainFrame().mdiArea()->viewport()->mapToGlobal(place.topLeft()));
+        } else {
+            // The conversation stays where it is on the screen, as large; a
+            // minimised one where it last stood before it was minimised.
+            place = normalPlaceOnScreen();
+        }
+        desk->setGeometry(place);
+        desk->keepOnScreen();
     }
     setTag(u'?' + tag);
     Hide();

@@ -34,9 +34,10 @@ public:
     // shown here since, or else a new one that takes the query looks and
     // this window's text in the query's text colour. A new one is placed
     // where the conversation's position file says, else where this window
-    // is, or, for a window never shown, where it would first have appeared
-    // in the frame; the file's place and the first one are kept on the
-    // screen. This window hides with "?" in front of its tag, and its
+    // is (where it last stood in the normal state, when it is minimised),
+    // or, for a window never shown, where it would first have appeared in
+    // the frame; whichever place it is given is kept on the screen. This
+    // window hides with "?" in front of its tag, and its
     // unread count starts again. Nothing happens on a window that is itself
     // the hidden one.
     void Desktop();

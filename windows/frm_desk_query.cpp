@@ -12,6 +12,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/window/Twips.h"
+#include "platform/window/WindowStyle.h"
 #include "sysmenu/Sysdeck.h"
 #include "windows/frm_query.h"
 #include "windows/frm_server.h"
@@ -116,12 +117,9 @@ void frm_desk_query::layOut() {
 void frm_desk_query::Sysdeck1_UserSysClick(int ID) {
     Sysdeck1->Start();
     switch (ID) {
-    case IDM_ONTOP: {
-        const bool on = !Sysdeck1->GetSysMenuCheck(IDM_ONTOP);
-        Sysdeck1->SysMenuCheck(IDM_ONTOP, on);
-        SetTopMost(*this, on, IDM_ONTOP);
+    case IDM_ONTOP:
+        setOnTop(!Sysdeck1->GetSysMenuCheck(IDM_ONTOP));
         break;
-    }
     case IDM_TRANSLUCENT:
         if (!Sysdeck1->GetSysMenuCheck(IDM_TRANSLUCENT)) {
             MakeTranslucent(hwnd(), TranslucentAlpha);
@@ -139,6 +137,25 @@ void frm_desk_query::Sysdeck1_UserSysClick(int ID) {
         break;
     default:
         break;
+    }
+}
+
+void frm_desk_query::setOnTop(bool on) {
+    Sysdeck1->SysMenuCheck(IDM_ONTOP, on);
+    SetTopMost(*this, on, IDM_ONTOP);
+}
+
+void frm_desk_query::followFrameOnTop() {
+    // Not a window that belongs to the frame: it stays in sight while the
+    // frame is minimised.
+    if (GetWindowLongA(program().mainFrame().hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST)
+        setOnTop(true);
+}
+
+void frm_desk_query::putShownOnTop(Program& program) {
+    for (Form* form : program.forms()) {
+        if (auto* desk = qobject_cast<frm_desk_query*>(form); desk && desk->isVisible())
+            desk->setOnTop(true);
     }
 }
 

@@ -11,6 +11,10 @@
 // alpha the user types, 1 to 255). Translucency is the window's opacity,
 // which needs a compositing window manager to be seen.
 //
+// While the main frame is kept on top, the window opens kept on top too, its
+// "Always On Top" ticked, or the frame would hide it; it stays a window of its
+// own, in sight while the frame is minimised.
+//
 // Lines count as unread while the window is not the active window; the
 // conversation's switchbar panel shows the count. The user's own lines are
 // shown and logged here, as in any conversation window.
@@ -71,6 +75,16 @@ public:
     // in twips; none when it is missing or not four whole numbers with a
     // positive width and height.
     static std::optional<QRect> readPositionFile(Program& program, const QString& nick);
+
+    // Keeps the window on top of all others, or no longer, its "Always On
+    // Top" item ticked to match.
+    void setOnTop(bool on);
+    // A frame kept on top would hide a conversation opened on the desktop:
+    // while it is, the window is kept on top too. Nothing changes while the
+    // frame is not on top.
+    void followFrameOnTop();
+    // The frame was put on top: every desktop window shown follows it.
+    static void putShownOnTop(Program& program);
 
     // A pick of one of the window's own system-menu items.
     void Sysdeck1_UserSysClick(int ID);

@@ -115,8 +115,10 @@ void frm_query::Desktop() {
         Hide();
         setTag(u'?' + tag);
         found->setTag(tag);
-        if (auto* desk = qobject_cast<frm_desk_query*>(found))
+        if (auto* desk = qobject_cast<frm_desk_query*>(found)) {
             desk->takeLines(*this);
+            desk->followFrameOnTop();
+        }
         found->Show();
         found->ZOrder();
         return;
@@ -144,6 +146,7 @@ void frm_query::Desktop() {
     }
     setTag(u'?' + tag);
     Hide();
+    desk->followFrameOnTop();
     desk->Show();
     desk->ZOrder();
     ApplyQueryLooks(p, *desk);

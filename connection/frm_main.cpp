@@ -133,9 +133,13 @@ frm_main::frm_main(Program& program) : Form(program, Kind::TopLevel), il(framePi
             return LRESULT(0);
         });
 
-    // Three quarters of the screen until main.win says more.
+    // Three quarters of the screen, in its middle, until main.win says more:
+    // a place of its own, kept on the screen, so that no window manager puts
+    // it where its border runs off the screen.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    resize(screen.width() * 3 / 4, screen.height() * 3 / 4);
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, screen.size() * 3 / 4, screen));
+    keepOnScreen();
 
     addSystemMenuItems();
     // The ident server answers from now on, on the program's ident port.

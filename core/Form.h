@@ -7,6 +7,7 @@
 
 #include "platform/window/Window.h"
 
+#include <QMargins>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -76,6 +77,16 @@ public:
     // the form itself otherwise.
     QWidget* windowWidget() const;
     QMdiSubWindow* subWindow() const { return qobject_cast<QMdiSubWindow*>(m_subWindow.data()); }
+
+    // For a window of its own on the desktop. The window manager's frame
+    // around it, in pixels; before the window is first mapped, when it is
+    // not known, the style's title bar above the window and its window
+    // border around it.
+    QMargins frameExtents() const;
+    // Moves the window, and shrinks it where it is larger, so that its frame
+    // lies inside the available area of the screen it is most on (the
+    // primary screen when none).
+    void keepOnScreen();
 
 protected:
     // A close request from the window system goes through requestClose; Qt

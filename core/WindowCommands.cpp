@@ -31,8 +31,8 @@ absRichEdit* consoleOf(Form* window) {
 }
 
 void clearConsole(Form* window) {
-    if (absRichEdit* console = consoleOf(window))
-        console->setText(QString());
+    if (auto* conversation = qobject_cast<ConversationForm*>(window))
+        conversation->clearConsole();
 }
 
 // Writes the console's text and CR LF to `file` (emptied first); a path that

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -288,6 +289,36 @@ void ConversationForm::dispLine(const QString& txt, bool timestamp, const QStrin
 
 QString ConversationForm::logName() const {
     return Tag().mid(1) + QStringLiteral(".log");
+}
+
+QRect ConversationForm::normalPlaceOnScreen() const {
+    const QMdiSubWindow* sub = subWindow();
+    if (sub == nullptr || WindowState() != vbMinimized)
+        return {mapToGlobal(QPoint(0, 0)), size()};
+    // Minimised, the window is an icon at the foot of the frame; its
+    // sub-window keeps the same border and title bar in both states.
+    const QRect normal = m_placement->lastNormalGeometry().marginsRemoved(sub->contentsMargins());
+    return {sub->mdiArea()->viewport()->mapToGlobal(normal.topLeft()), normal.size()};
+}
+
+// Handing a conversation over ------------------------------------------------
+
+void ConversationForm::takeLines(const ConversationForm& from, Take what) {
+    const QString text = from.console->Text();
+    const int since = what == Take::Whole || from.m_tookOver > text.size() ? 0 : from.m_tookOver;
+    caretToEnd();
+    console->setSelLength(0);
+    const QString colour = setting(QStringLiteral("CONSOLE_FORECOLOR"));
+    if (!colour.isEmpty())
+        console->setSelColor(ColourNumber(colour));
+    console->setSelText(text.mid(since));
+    m_tookOver = console->FileSize();
+    console->setSelStart(m_tookOver);
+}
+
+void ConversationForm::clearConsole() {
+    console->setText(QString());
+    m_tookOver = 0;
 }
 
 void ConversationForm::caretToEnd() {

@@ -73,6 +73,22 @@ public:
     // joined give the text.
     static QStringList splitText(const QString& text, int maxBytes);
 
+    // A conversation shown by two windows in turn (a query and its window on
+    // the desktop) is handed over with what the giving window showed since it
+    // took it last: each window keeps its console's length at that moment as
+    // its mark.
+    //
+    // Takes the conversation from `from`: appends what `from` shows past its
+    // mark (all of it for Take::Whole, or when `from` is shorter than its mark)
+    // as plain text in the family's text colour, the caret left at the end,
+    // and sets this window's mark to its console's length. What is copied is
+    // neither logged nor counted again.
+    enum class Take { SinceMark, Whole };
+    void takeLines(const ConversationForm& from, Take what = Take::SinceMark);
+    // Empties the console and sets the mark back to its start, so that a
+    // hand-over after the clear gives every line shown since.
+    void clearConsole();
+
 protected:
     // Enter in the command line. The channel and query rule: a line that is
     // not blank goes into the history; a "/" line runs as a command, any
@@ -114,6 +130,10 @@ protected:
     virtual QString logName() const;
     // The window's log.
     WindowLog& windowLog() { return *m_log; }
+    // Where the window itself (inside its border and title bar) stands on
+    // the screen, in pixels; for a child of the frame that is minimised,
+    // where it stood when it was last in the normal state.
+    QRect normalPlaceOnScreen() const;
 
     // Fills `menu` with the popup editor's captions of `kind`, each caption
     // also its item name; empty while the editor is not loaded.
@@ -136,4 +156,5 @@ private:
     WindowLog* m_log;
     FramePlacement* m_placement;
     bool m_splitting = false;
+    int m_tookOver = 0;
 };

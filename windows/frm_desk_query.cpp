@@ -5,7 +5,6 @@
 #include "console/toolkit/mod_tbscroll.h"
 #include "console/toolkit/mod_topmost.h"
 #include "console/toolkit/mod_winx.h"
-#include "core/Palette.h"
 #include "core/Program.h"
 #include "core/SafeFileName.h"
 #include "core/Val.h"
@@ -13,16 +12,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/window/Twips.h"
+#include "platform/window/WindowStyle.h"
 #include "sysmenu/Sysdeck.h"
 #include "windows/frm_query.h"
 #include "windows/frm_server.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -121,12 +117,9 @@ void frm_desk_query::layOut() {
 void frm_desk_query::Sysdeck1_UserSysClick(int ID) {
     Sysdeck1->Start();
     switch (ID) {
-    case IDM_ONTOP: {
-        const bool on = !Sysdeck1->GetSysMenuCheck(IDM_ONTOP);
-        Sysdeck1->SysMenuCheck(IDM_ONTOP, on);
-        SetTopMost(*this, on, IDM_ONTOP);
+    case IDM_ONTOP:
+        setOnTop(!Sysdeck1->GetSysMenuCheck(IDM_ONTOP));
         break;
-    }
     case IDM_TRANSLUCENT:
         if (!Sysdeck1->GetSysMenuCheck(IDM_TRANSLUCENT)) {
             MakeTranslucent(hwnd(), TranslucentAlpha);
@@ -144,6 +137,25 @@ void frm_desk_query::Sysdeck1_UserSysClick(int ID) {
         break;
     default:
         break;
+    }
+}
+
+void frm_desk_query::setOnTop(bool on) {
+    Sysdeck1->SysMenuCheck(IDM_ONTOP, on);
+    SetTopMost(*this, on, IDM_ONTOP);
+}
+
+void frm_desk_query::followFrameOnTop() {
+    // Not a window that belongs to the frame: it stays in sight while the
+    // frame is minimised.
+    if (GetWindowLongA(program().mainFrame().hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST)
+        setOnTop(true);
+}
+
+void frm_desk_query::putShownOnTop(Program& program) {
+    for (Form* form : program.forms()) {
+        if (auto* desk = qobject_cast<frm_desk_query*>(form); desk && desk->isVisible())
+            desk->setOnTop(true);
     }
 }
 
@@ -173,7 +185,7 @@ void frm_desk_query::Undesk() {
         return;
     Form* twin = p.forms().at(index);
     if (auto* query = qobject_cast<frm_query*>(twin))
-        query->takeLines(*console, m_tookOver);
+        query->takeLines(*this);
     Hide();
     // The tags first, so the query window's activation finds its panel.
     twin->setTag(Tag());
@@ -188,67 +200,11 @@ void frm_desk_query::Undesk() {
     SelectPanel(p, twin->Tag());
 }
 
-void frm_desk_query::takeLines(const absRichEdit& from, int since) {
-    m_tookOver = CopyQueryLines(program(), from, since, *console);
-}
-
-int CopyQueryLines(Program& program, const absRichEdit& from, int since, absRichEdit& to) {
-    const QString text = from.Text();
-    const QString lines = text.mid(since <= text.size() ? since : 0);
-    to.setSelStart(to.FileSize());
-    to.setSelLength(0);
-    const QString colour = program.settings.value(QStringLiteral("WIN_QUERY_CONSOLE_FORECOLOR"));
-    if (!colour.isEmpty())
-        to.setSelColor(ColourNumber(colour));
-    to.setSelText(lines);
-    const int length = to.FileSize();
-    to.setSelStart(length);
-    return length;
-}
-
 // The place on the screen -------------------------------------------------------
-
-QMargins frm_desk_query::frameExtents() const {
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (!known.isNull())
-        return known;
-    // Until then the frame the style gives a window of its own stands for
-    // it: its title bar above, its border around.
-    QStyleOptionTitleBar option;
-    option.initFrom(this);
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, &option, this);
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
-    return {border, std::max(titleBar, border), border, border};
-}
 
 void frm_desk_query::placeOnScreen(const QRect& place) {
     Move(place.x(), place.y(), place.width(), place.height());
-    const QMargins extents = frameExtents();
-    const QRect outer = geometry().marginsAdded(extents);
-    // The screen that holds most of the window.
-    const QScreen* most = nullptr;
-    qint64 mostArea = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry().intersected(outer);
-        const qint64 area = qint64(common.width()) * common.height();
-        if (area > mostArea) {
-            most = screen;
-            mostArea = area;
-        }
-    }
-    if (most == nullptr)
-        most = QGuiApplication::primaryScreen();
-    if (most == nullptr)
-        return;
-    const QRect area = most->availableGeometry();
-    QRect kept(outer.topLeft(), QSize(std::min(outer.width(), area.width()),
-                                      std::min(outer.height(), area.height())));
-    kept.moveLeft(std::clamp(kept.left(), area.left(), area.right() + 1 - kept.width()));
-    kept.moveTop(std::clamp(kept.top(), area.top(), area.bottom() + 1 - kept.height()));
-    setGeometry(kept.marginsRemoved(extents));
+    keepOnScreen();
 }
 
 QString frm_desk_query::positionFile(Program& program, const QString& nick) {

@@ -11,6 +11,10 @@
 // alpha the user types, 1 to 255). Translucency is the window's opacity,
 // which needs a compositing window manager to be seen.
 //
+// While the main frame is kept on top, the window opens kept on top too, its
+// "Always On Top" ticked, or the frame would hide it; it stays a window of its
+// own, in sight while the frame is minimised.
+//
 // Lines count as unread while the window is not the active window; the
 // conversation's switchbar panel shows the count. The user's own lines are
 // shown and logged here, as in any conversation window.
@@ -19,13 +23,11 @@
 #include "core/UnreadLines.h"
 #include "windows/ConversationForm.h"
 
-#include <QMargins>
 #include <QRect>
 
 #include <optional>
 
 class Sysdeck;
-class absRichEdit;
 
 class frm_desk_query : public ConversationForm, public ConversationWindow, public UnreadLines {
     Q_OBJECT
@@ -63,19 +65,9 @@ public:
     // The lines shown while the window was not the active window.
     int mwait() const override { return m_unread; }
 
-    // The lines the query window showed since it took the conversation
-    // (`since`, its console's length then), copied in as CopyQueryLines
-    // copies: this window shows them now.
-    void takeLines(const absRichEdit& from, int since);
     // Puts the window at `place` (left, top, width and height in twips),
-    // moved, and shrunk where it is larger, so that its frame lies inside
-    // the available area of the screen it is most on (the primary screen
-    // when none).
+    // kept on the screen (keepOnScreen).
     void placeOnScreen(const QRect& place);
-    // The window manager's frame around the window, in pixels; before the
-    // window is first mapped, when it is not known, the style's title bar
-    // above the window and its window border around it.
-    QMargins frameExtents() const;
 
     // The position file of `nick`; empty when no file can be named after it.
     static QString positionFile(Program& program, const QString& nick);
@@ -83,6 +75,16 @@ public:
     // in twips; none when it is missing or not four whole numbers with a
     // positive width and height.
     static std::optional<QRect> readPositionFile(Program& program, const QString& nick);
+
+    // Keeps the window on top of all others, or no longer, its "Always On
+    // Top" item ticked to match.
+    void setOnTop(bool on);
+    // A frame kept on top would hide a conversation opened on the desktop:
+    // while it is, the window is kept on top too. Nothing changes while the
+    // frame is not on top.
+    void followFrameOnTop();
+    // The frame was put on top: every desktop window shown follows it.
+    static void putShownOnTop(Program& program);
 
     // A pick of one of the window's own system-menu items.
     void Sysdeck1_UserSysClick(int ID);
@@ -101,14 +103,4 @@ private:
     void customTranslucency();
 
     int m_unread = 0;
-    // The console's length when this window last took the conversation
-    // from the query window: what it shows past it, the query window has
-    // not shown.
-    int m_tookOver = 0;
 };
-
-// Appends to `to` what `from` shows after position `since` (all of it when
-// `from` is shorter now, having been cleared meanwhile) as plain text in the
-// query's text colour, with the caret left at the end; returns the length of
-// `to` then. What is copied is neither logged nor counted again.
-int CopyQueryLines(Program& program, const absRichEdit& from, int since, absRichEdit& to);

@@ -9,7 +9,6 @@
 #include "core/mod_set.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/window/SystemMenu.h"
-#include "platform/window/Twips.h"
 #include "windows/DetachMenuProc.h"
 #include "windows/frm_desk_query.h"
 #include "windows/frm_server.h"
@@ -99,12 +98,8 @@ void frm_query::Form_QueryUnload(int& Cancel, int UnloadMode) {
     left->setTag(Tag());
     left->setCaption(Caption());
     if (auto* desk = qobject_cast<frm_desk_query*>(left))
-        desk->takeLines(*console, m_tookOver);
+        desk->takeLines(*this);
     Unload();
-}
-
-void frm_query::takeLines(const absRichEdit& from, int since) {
-    m_tookOver = CopyQueryLines(program(), from, since, *console);
 }
 
 void frm_query::Desktop() {
@@ -120,8 +115,10 @@ void frm_query::Desktop() {
         Hide();
         setTag(u'?' + tag);
         found->setTag(tag);
-        if (auto* desk = qobject_cast<frm_desk_query*>(found))
-            desk->takeLines(*console, m_tookOver);
+        if (auto* desk = qobject_cast<frm_desk_query*>(found)) {
+            desk->takeLines(*this);
+            desk->followFrameOnTop();
+        }
         found->Show();
         found->ZOrder();
         return;
@@ -132,24 +129,27 @@ void frm_query::Desktop() {
     desk->setCaption(Caption());
     if (const auto saved = frm_desk_query::readPositionFile(p, target())) {
         desk->placeOnScreen(*saved);
-    } else if (subWindow() == nullptr) {
-        // Never shown, this window has no place of its own yet: the
-        // conversation goes where it would first have appeared.
-        const QRect first = firstPlaceInFrame();
-        const QPoint corner = p.mainFrame().mdiArea()->viewport()->mapToGlobal(first.topLeft());
-        desk->placeOnScreen({PixelsToTwipsX(corner.x()), PixelsToTwipsY(corner.y()),
-                             PixelsToTwipsX(first.width()), PixelsToTwipsY(first.height())});
     } else {
-        // The conversation stays where it is on the screen, as large.
-        const QPoint corner = mapToGlobal(QPoint(0, 0));
-        desk->Move(PixelsToTwipsX(corner.x()), PixelsToTwipsY(corner.y()), PixelsToTwipsX(width()),
-                   PixelsToTwipsY(height()));
+        QRect place;
+        if (subWindow() == nullptr) {
+            // Never shown, this window has no place of its own yet: the
+            // conversation goes where it would first have appeared.
+            place = firstPlaceInFrame();
+            place.moveTopLeft(p.mainFrame().mdiArea()->viewport()->mapToGlobal(place.topLeft()));
+        } else {
+            // The conversation stays where it is on the screen, as large; a
+            // minimised one where it last stood before it was minimised.
+            place = normalPlaceOnScreen();
+        }
+        desk->setGeometry(place);
+        desk->keepOnScreen();
     }
     setTag(u'?' + tag);
     Hide();
+    desk->followFrameOnTop();
     desk->Show();
     desk->ZOrder();
     ApplyQueryLooks(p, *desk);
     // Earlier lines come over as plain text in the query's text colour.
-    desk->takeLines(*console, 0);
+    desk->takeLines(*this, Take::Whole);
 }

@@ -10,8 +10,6 @@
 #include "core/UnreadLines.h"
 #include "windows/ConversationForm.h"
 
-class absRichEdit;
-
 namespace platform {
 class SwitchBarPanel;
 }
@@ -36,19 +34,16 @@ public:
     // shown here since, or else a new one that takes the query looks and
     // this window's text in the query's text colour. A new one is placed
     // where the conversation's position file says, else where this window
-    // is, or, for a window never shown, where it would first have appeared
-    // in the frame; the file's place and the first one are kept on the
-    // screen. This window hides with "?" in front of its tag, and its
+    // is (where it last stood in the normal state, when it is minimised),
+    // or, for a window never shown, where it would first have appeared in
+    // the frame; whichever place it is given is kept on the screen. This
+    // window hides with "?" in front of its tag, and its
     // unread count starts again. Nothing happens on a window that is itself
     // the hidden one.
     void Desktop();
 
     // The lines shown while the window was not the frame's active child.
     int mwait() const override { return m_unread; }
-    // The lines the desktop window showed since it took the conversation
-    // (`since`, its console's length then), copied in as CopyQueryLines
-    // copies: this window shows them now.
-    void takeLines(const absRichEdit& from, int since);
 
 protected:
     // The nick: the tag without its "?".
@@ -62,8 +57,4 @@ private:
     int ownPanelIndex() const;
 
     int m_unread = 0;
-    // The console's length when this window last took the conversation back
-    // from the desktop window: what it shows past it, the desktop window has
-    // not shown.
-    int m_tookOver = 0;
 };

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void shrinkRule();
     void frameRestoredToTheWholeScreenIsShrunk();
     void maximisedFrameIsNotShrunk();
+    void firstFrameLiesOnTheScreen();
     void placeKeptOverARestart_data();
     void placeKeptOverARestart();
     void refusedSystemMenuIsReportedOnce();
@@ -169,6 +170,21 @@ void TestFrame::maximisedFrameIsNotShrunk() {
     QCoreApplication::processEvents();
     QCOMPARE(frame.geometry(), maximised);
     QCOMPARE(frame.WindowState(), int(Form::vbMaximized));
+}
+
+// Without main.win the frame has three quarters of the screen, in a place of
+// its own with its border and title bar on the screen, not one left to the
+// window manager.
+void TestFrame::firstFrameLiesOnTheScreen() {
+    TempProgramFolder folder;
+    Program p(folder.path());
+    frm_main& frame = p.mainFrame();
+    QVERIFY(frame.testAttribute(Qt::WA_Moved));
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(frame.size(), screen.size() * 3 / 4);
+    QVERIFY(screen.contains(frame.geometry().marginsAdded(frame.frameExtents())));
 }
 
 void TestFrame::placeKeptOverARestart_data() {

@@ -1,6 +1,8 @@
 #include "tests/support/X11Probe.h"
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -81,6 +83,17 @@ void withdraw(WId window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(c);
+}
+
+WId nativeWindow(const QWidget& widget) {
+    return widget.windowHandle() ? widget.windowHandle()->winId() : 0;
+}
+
+bool stackedAbove(const QWidget& upper, const QWidget& lower) {
+    const QList<WId> order = stacking();
+    const qsizetype up = order.indexOf(nativeWindow(upper));
+    const qsizetype low = order.indexOf(nativeWindow(lower));
+    return up >= 0 && low >= 0 && up > low;
 }
 
 } // namespace x11probe

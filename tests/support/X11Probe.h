@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGui/qwindowdefs.h>
 
+class QWidget;
+
 namespace x11probe {
 
 // The windows the window manager manages, bottom first
@@ -19,5 +21,11 @@ bool viewable(WId window);
 // Takes `window` off the screen behind Qt's back, as a window manager that
 // lost it would leave it: unmapped and withdrawn, while Qt counts it visible.
 void withdraw(WId window);
+
+// The native window a widget has now. QWidget::winId() keeps the first one
+// when Qt replaces it (new window flags); the widget's QWindow knows.
+WId nativeWindow(const QWidget& widget);
+// Whether the window manager stacks `upper` above `lower`.
+bool stackedAbove(const QWidget& upper, const QWidget& lower);
 
 } // namespace x11probe

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void firstPlace();
     void placeIsKeptOnTheScreen_data();
     void placeIsKeptOnTheScreen();
+    void queryPlaceIsKeptOnTheScreen_data();
+    void queryPlaceIsKeptOnTheScreen();
     void controlsStayClearOfTheMenuButton();
     void close_data();
     void close();
@@ -232,6 +234,16 @@ void TestDeskQuery::theShownWindowHoldsTheWholeConversation_data() {
         << QStringList{"detach", "bob: one", "clear", "bob: x", "put back"};
     QTest::newRow("closed after the put-back, its panel picked")
         << putBack + QStringList{"close", "pick"};
+    // A clear starts the hand-over afresh: a line longer than what the
+    // window showed before the clear comes over whole.
+    const QString longLine =
+        QStringLiteral("bob: what he said after the clear that is longer than hello");
+    QTest::newRow("cleared on the desktop, a long line, then put back")
+        << QStringList{"detach", "bob: one", "clear", longLine, "put back"};
+    QTest::newRow("cleared in the frame, a long line, then detached again")
+        << QStringList{"detach", "bob: one", "put back", "clear", longLine, "detach"};
+    QTest::newRow("cleared in the frame, a long line, then closed")
+        << QStringList{"detach", "bob: one", "put back", "clear", longLine, "close", "pick"};
 }
 
 void TestDeskQuery::theShownWindowHoldsTheWholeConversation() {
@@ -402,6 +414,51 @@ void TestDeskQuery::placeIsKeptOnTheScreen() {
                                  .arg(desk->Width())
                                  .toUtf8();
     QCOMPARE(m_w.folder->read(QStringLiteral("bob.win")), saved);
+}
+
+void TestDeskQuery::queryPlaceIsKeptOnTheScreen_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("minimised, the frame normal") << "normal" << true;
+    QTest::newRow("minimised, the frame maximised") << "maximised" << true;
+    QTest::newRow("normal, the frame running off the screen") << "off the screen" << false;
+}
+
+// Without a position file the conversation goes where the query stood in the
+// frame in the normal state, kept on the screen.
+void TestDeskQuery::queryPlaceIsKeptOnTheScreen() {
+    QFETCH(QString, frame);
+    QFETCH(bool, minimised);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    frm_main& main = m_w.p->mainFrame();
+    if (frame == u"off the screen")
+        main.setGeometry(screen.right() - 200, screen.y() + 60, 600, 450);
+    else
+        main.setGeometry(screen.x() + 60, screen.y() + 60, 600, 450);
+    if (frame == u"maximised") {
+        main.setWindowState(Form::vbMaximized);
+        QTRY_VERIFY(main.width() > 600);
+    }
+    frm_query* q = query(QStringLiteral("bob"));
+    q->Move(600, 450, 4500, 3000);
+    const QRect normal(q->mapToGlobal(QPoint(0, 0)), q->size());
+    if (minimised) {
+        q->setWindowState(Form::vbMinimized);
+        QTRY_VERIFY(!q->Visible());
+    }
+    detach(q);
+    frm_desk_query* desk = deskOf(QStringLiteral("bob"));
+    QVERIFY(desk);
+    const QRect placed = desk->geometry();
+    QVERIFY2(screen.contains(placed.marginsAdded(desk->frameExtents())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())));
+    QCOMPARE(placed.size(), normal.size());
+    if (minimised)
+        QCOMPARE(placed.topLeft(), normal.topLeft());
 }
 
 void TestDeskQuery::controlsStayClearOfTheMenuButton() {

@@ -14,16 +14,17 @@ constexpr qsizetype kMaxMappedBytes = 255 - 16;
 // An extension longer than this is not kept when a name is cut.
 constexpr qsizetype kMaxKeptExtensionBytes = 32;
 
-// Characters that change how a name reads without showing themselves: the
-// bidirectional controls (which can disguise an extension or turn the text
-// after the name around), the invisible format characters, and the line and
+// Characters that change how a name reads without showing themselves: every
+// format character (bidirectional controls, which can disguise an extension
+// or turn the text after the name around, and the zero-width, soft-hyphen,
+// interlinear and tag characters, which draw as nothing), and the line and
 // paragraph separators (which break a shown name into lines of its own). The
 // zero-width non-joiner and joiner are not among them: Persian words and
 // emoji sequences need them.
-bool isHiddenControl(char16_t c) {
-    return c == 0x061C || c == 0x200B || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029 ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+bool isHiddenControl(char32_t c) {
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    return c == 0x2028 || c == 0x2029 || QChar::category(c) == QChar::Other_Format;
 }
 
 qsizetype utf8Length(QStringView text) {
@@ -133,20 +134,23 @@ QStringList ReceivedFileReserved(const QString& programFolder, const QString& fo
 }
 
 QString SafeFileNameComponent(const QString& name) {
-    QString mapped = name.trimmed();
-    for (qsizetype i = 0; i < mapped.size(); ++i) {
-        const char16_t c = mapped[i].unicode();
-        bool replace = c == u'/' || c == u'\\' || mapped[i].category() == QChar::Other_Control ||
-                       isHiddenControl(c);
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < mapped.size() && mapped[i + 1].isLowSurrogate())
-                ++i;
-            else
-                replace = true;
-        } else if (QChar::isLowSurrogate(c))
-            replace = true;
-        if (replace)
-            mapped[i] = u'_';
+    const QString trimmed = name.trimmed();
+    QString mapped;
+    mapped.reserve(trimmed.size());
+    // By code point, so that characters outside the basic plane are judged
+    // by their own category; a lone surrogate is no character at all.
+    for (qsizetype i = 0; i < trimmed.size();) {
+        const char16_t unit = trimmed[i].unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < trimmed.size() &&
+                          trimmed[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(unit, trimmed[i + 1].unicode()) : unit;
+        const qsizetype units = pair ? 2 : 1;
+        if (QChar::isSurrogate(c) || c == u'/' || c == u'\\' ||
+            QChar::category(c) == QChar::Other_Control || isHiddenControl(c))
+            mapped += u'_';
+        else
+            mapped += QStringView(trimmed).sliced(i, units);
+        i += units;
     }
     if (mapped.startsWith(u'.'))
         mapped[0] = u'_';

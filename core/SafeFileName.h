@@ -5,9 +5,10 @@
 // than refused:
 //
 // - blanks around it are dropped; "/", "\", control characters, the
-//   invisible characters that can disguise it (bidirectional controls,
-//   zero-width and other invisible format characters, the line and paragraph
-//   separators) and a leading "." become "_", so the result is one component
+//   invisible characters that can disguise it (every format character but
+//   the zero-width non-joiner and joiner, in or outside the basic plane, and
+//   the line and paragraph separators) and a leading "." become "_", one "_"
+//   for each character, so the result is one component
 //   that stays in its folder, is never "." or ".." nor hidden, and shows as
 //   one plain name in a prompt;
 // - it is cut to fit the file system's 255 bytes, keeping a short extension;

@@ -314,6 +314,11 @@ void TestCtcpHandler::offeredNamesLandInTheFolder_data() {
                              << "_txt.exe_";
     QTest::newRow("zero-width space") << QByteArray("a\u200b.exe") << "a_.exe"
                                       << "a_.exe";
+    QTest::newRow("soft hyphen") << QByteArray("report\u00ad.pdf") << "report_.pdf"
+                                 << "report_.pdf";
+    QTest::newRow("tag characters")
+        << QByteArray("report\U000E0001\U000E0065.pdf") << "report__.pdf"
+        << "report__.pdf";
     QTest::newRow("line separator")
         << QByteArray("x\u2028Size:\u00a01\u00a0bytes.") << "x_Size:\u00a01\u00a0bytes."
         << "x_Size:\u00a01\u00a0bytes.";

@@ -27,7 +27,8 @@ bool mayAsk(const Program& p) {
 
 DccOfferPrompts::DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                                  QObject* parent)
-    : QObject(parent), m_program(program), m_chats(chats), m_files(files) {}
+    : QObject(parent), m_program(program), m_chats(chats), m_files(files),
+      m_prompts(PromptWindowMs, PromptsPerWindow) {}
 
 bool DccOfferPrompts::isChannel(const QString& target) const {
     return IsChannelName(m_program, target);
@@ -44,6 +45,8 @@ void DccOfferPrompts::offered(const QString& fromMask, const QString& params) {
         refusal = offer.refusal;
     if (refusal.isEmpty() && !mayAsk(p))
         refusal = QStringLiteral("another question is open");
+    if (refusal.isEmpty() && !m_prompts.allow(p.clock.now()))
+        refusal = QStringLiteral("too many offers");
     if (!refusal.isEmpty()) {
         ServerEcho(p,
                    QStringLiteral("Error: DCC offer from ") + fromMask +

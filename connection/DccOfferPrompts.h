@@ -5,8 +5,12 @@
 // nothing else. Every question is shown without waiting: the connection goes
 // on, and the answer continues the work once it comes, after checking again
 // that the program is not ending. At most one question raised by a peer is
-// open at a time; an offer that comes meanwhile is refused.
+// open at a time; an offer that comes meanwhile is refused. At most five
+// offers are put to the user in any thirty seconds, by the program's clock,
+// whoever sends them; the others are refused, so that a stream of offers
+// cannot keep a question in front of the user.
 
+#include "connection/CtcpReplyLimit.h"
 #include "connection/DccOffer.h"
 
 #include <QObject>
@@ -21,6 +25,11 @@ class frm_dccChat;
 class DccOfferPrompts : public QObject {
     Q_OBJECT
 public:
+    // Offers put to the user at most in any window (chat and file alike; a
+    // file prompt asked again after "File exists!" is the same offer's).
+    static constexpr qint64 PromptWindowMs = 30000;
+    static constexpr int PromptsPerWindow = 5;
+
     DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                     QObject* parent = nullptr);
 
@@ -43,6 +52,7 @@ private:
     Program& m_program;
     DccChatSockets& m_chats;
     DccFileTransfer& m_files;
+    WindowLimit m_prompts;
 };
 
 // After the peer of `window` closed: "Close window?" (OK, Cancel), shown

@@ -3,8 +3,9 @@
 // block list, the echo and its switch, and DCC offers: which are refused
 // before anyone is asked, what the prompt shows, where an offered file
 // lands (a relative folder or answer under the program folder, whose own
-// files are kept apart), what an accepted offer does, and which nicks the
-// "dcc" command offers nothing to.
+// files are kept apart), how many offers are put to the user in thirty
+// seconds, what an accepted offer does, and which nicks the "dcc" command
+// offers nothing to.
 
 #include "connection/CtcpHandler.h"
 #include "connection/DccChatSockets.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void offeredNamesLandInTheFolder();
     void downloadFolderInTheProgramFolder_data();
     void downloadFolderInTheProgramFolder();
+    void fivePromptsInThirtySeconds();
+    void askedAgainIsTheSameOffer();
     void noPromptWhileOneIsOpen();
     void acceptedChatConnectsToTheOffer();
     void acceptedFileReachesTheReceive();
@@ -55,6 +58,9 @@ private:
     QByteArrayList sentSinceMark();
     // The prompt of bob's offer of a file `name`, answered with Cancel.
     std::optional<platform::DialogRequest> fileOfferPrompt(const QByteArray& name);
+
+    // The lines in the server window since the mark that hold `text`.
+    QStringList shownWith(const QString& text) { return m_c->newServerLines().filter(text); }
 
     std::unique_ptr<IrcScriptedPeer> m_peer;
     std::unique_ptr<ClientFixture> m_c;
@@ -382,6 +388,68 @@ void TestCtcpHandler::downloadFolderInTheProgramFolder() {
     const std::optional<platform::DialogRequest> prompt = fileOfferPrompt(name);
     QVERIFY(prompt);
     QCOMPARE(prompt->defaultText, QDir(program).filePath(landed));
+}
+
+void TestCtcpHandler::fivePromptsInThirtySeconds() {
+    ScriptedAnswerer answers;
+    QDateTime now = m_c->p->clock.now();
+    // Twenty offers in two seconds from four nicks, chats and files, each
+    // answered No (or cancelled) at once.
+    for (int i = 0; i < 20; ++i) {
+        answers.queueMessageBoxAnswer(platform::vbNo);
+        answers.queueInputCancel();
+        const QByteArray from = ":n" + QByteArray::number(i % 4) + "!u@h PRIVMSG me :\x01";
+        serverSays({from + (i % 2 == 0 ? QByteArray("DCC CHAT chat 2130706433 5000\x01")
+                                       : QByteArray("DCC SEND f 2130706433 5000 7\x01"))});
+        now = now.addMSecs(100);
+        m_c->p->clock.setFixed(now);
+    }
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow);
+    const QStringList refused = shownWith(QStringLiteral(" refused: "));
+    QCOMPARE(refused.size(), 20 - DccOfferPrompts::PromptsPerWindow);
+    for (const QString& line : refused) {
+        QVERIFY2(line.startsWith(QStringLiteral("Error: DCC offer from n")) &&
+                     line.endsWith(QStringLiteral(" refused: too many offers")),
+                 qPrintable(line));
+    }
+    QVERIFY(sentSinceMark().isEmpty());
+    // Thirty seconds after the first prompt, one more may come.
+    m_c->p->clock.setFixed(now.addMSecs(DccOfferPrompts::PromptWindowMs - 2000));
+    serverSays({":n0!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    serverSays({":n1!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+}
+
+void TestCtcpHandler::askedAgainIsTheSameOffer() {
+    QTemporaryDir folder;
+    m_c->set("DEF_GET_DIR", folder.path() + u'/');
+    const QString existing = folder.filePath(QStringLiteral("existing"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScriptedAnswerer answers;
+    // A path that exists, twice: "File exists!" each time, then a cancel.
+    answers.queueInput(existing);
+    answers.queueInput(existing);
+    answers.queueInputCancel();
+    const QByteArray offer = ":bob!b@h PRIVMSG me :\x01"
+                             "DCC SEND f 2130706433 5000 7\x01";
+    serverSays({offer});
+    QCOMPARE(answers.requests().size(), 5);
+    QCOMPARE(answers.requests().at(1).prompt, QStringLiteral("File exists!"));
+    QCOMPARE(answers.requests().at(4).title, QStringLiteral("File recieve"));
+    // One offer so far: four more are put to the user, the next is not.
+    for (int i = 0; i < DccOfferPrompts::PromptsPerWindow - 1; ++i) {
+        answers.queueInputCancel();
+        serverSays({offer});
+    }
+    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    serverSays({offer});
+    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(shownWith(QStringLiteral("refused: too many offers")).size(), 1);
 }
 
 void TestCtcpHandler::noPromptWhileOneIsOpen() {

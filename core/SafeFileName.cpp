@@ -74,6 +74,24 @@ void splitExtension(const QString& name, QString* stem, QString* extension) {
     }
 }
 
+// Where `path` leads once links are followed: its deepest part that exists,
+// resolved, and the rest after it. Links and "." or ".." lead to the same
+// place as the path they stand for.
+QString resolvedPath(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    for (;;) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + rest);
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + u'/' + rest;
+        existing.truncate(slash);
+    }
+}
+
 class ReservedNames {
 public:
     explicit ReservedNames(const QStringList& names) {
@@ -117,20 +135,21 @@ QStringList CmdFolderFiles() {
 }
 
 QStringList ReceivedFileReserved(const QString& programFolder, const QString& folder) {
-    // Links and "." or ".." in either path lead to the same place.
-    const auto place = [](const QString& path) {
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    };
-    const QString target = place(folder);
-    if (target == place(programFolder))
+    const QString target = resolvedPath(folder);
+    if (target == resolvedPath(programFolder))
         return ProgramOwnFiles();
-    if (target == place(FindPathNoCase(programFolder, QStringLiteral("cmd"))))
+    if (target == resolvedPath(FindPathNoCase(programFolder, QStringLiteral("cmd"))))
         return CmdFolderFiles();
-    if (target == place(FindPathNoCase(programFolder, QStringLiteral("logs"))))
+    if (target == resolvedPath(FindPathNoCase(programFolder, QStringLiteral("logs"))))
         return LogFolderFiles();
     return {};
+}
+
+bool IsInScriptFolder(const QString& programFolder, const QString& folder) {
+    // The folder scripts are run from, as the program finds them.
+    const QString scripts = resolvedPath(FindPathNoCase(programFolder, QStringLiteral("cmd")));
+    const QString target = resolvedPath(folder);
+    return target == scripts || target.startsWith(scripts + u'/');
 }
 
 QString SafeFileNameComponent(const QString& name) {

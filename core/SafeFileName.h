@@ -50,6 +50,11 @@ QStringList CmdFolderFiles();
 // none elsewhere.
 QStringList ReceivedFileReserved(const QString& programFolder, const QString& folder);
 
+// Whether `folder` is the program folder's cmd folder, where the scripts the
+// user runs by name are found, or lies below it, once links are followed in
+// both: no file from outside may be saved there.
+bool IsInScriptFolder(const QString& programFolder, const QString& folder);
+
 // The mapping of one name alone, without looking at a folder or a list:
 // trimmed, separators, control and invisible characters and a leading "."
 // made "_", cut to fit. Empty only for a name that is empty once trimmed.

@@ -148,7 +148,7 @@ void DccFileTransfer::ReceiveSetUp(const DccOffer& offer, const QString& senderM
     connect(receive.catchUp.get(), &QTimer::timeout, this, [this, index] {
         const auto it = m_receives.find(index);
         if (it != m_receives.end())
-            showWhenDue(it->second);
+            showWhenDue(it->second, m_program.clock.now());
     });
 
     auto* dialog = new frm_dccget(p);
@@ -220,7 +220,7 @@ void DccFileTransfer::dccfile_Connect(int index) {
     // An empty file is whole once it exists: nothing the sender writes
     // belongs to it.
     if (receive.received >= receive.size) {
-        showProgress(receive);
+        showProgress(receive, m_program.clock.now());
         endReceive(index);
     }
 }
@@ -258,7 +258,8 @@ void DccFileTransfer::dccfile_DataArrival(int index) {
         bytes.truncate(static_cast<qsizetype>(qMax<qint64>(room, 0)));
     if (bytes.isEmpty())
         return;
-    receive.heard = m_program.clock.now();
+    const QDateTime now = m_program.clock.now();
+    receive.heard = now;
     if (!writeBlock(*receive.file, bytes)) {
         error(m_program, QStringLiteral("DCC get of ") + receive.path +
                              QStringLiteral(": cannot write the file: ") +
@@ -270,30 +271,29 @@ void DccFileTransfer::dccfile_DataArrival(int index) {
     socket->SendData(DccFileAck(receive.received));
 
     if (receive.received < receive.size) {
-        showWhenDue(receive);
+        showWhenDue(receive, now);
         return;
     }
     // The whole file is shown at once, for the dialog reads its text.
-    showProgress(receive);
+    showProgress(receive, now);
     receive.ending = true;
     if (socket->bytesToWrite() == 0)
         endReceive(index);
 }
 
-void DccFileTransfer::showWhenDue(Receive& receive) {
+void DccFileTransfer::showWhenDue(Receive& receive, const QDateTime& now) {
     // A slow sender's many small arrivals would otherwise redraw the dialog
     // for each one. A clock set back counts as the interval gone by.
-    const QDateTime now = m_program.clock.now();
     const qint64 since = receive.shown.isValid() ? receive.shown.msecsTo(now) : -1;
     if (since < 0 || since >= ProgressIntervalMs)
-        showProgress(receive);
+        showProgress(receive, now);
     else if (!receive.catchUp->isActive())
         receive.catchUp->start(static_cast<int>(ProgressIntervalMs - since));
 }
 
-void DccFileTransfer::showProgress(Receive& receive) {
+void DccFileTransfer::showProgress(Receive& receive, const QDateTime& now) {
     receive.catchUp->stop();
-    receive.shown = m_program.clock.now();
+    receive.shown = now;
     showCount(receive);
     if (receive.dialog)
         receive.dialog->setProgressText(QString::number(receive.received) + QStringLiteral(" of ") +

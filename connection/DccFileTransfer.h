@@ -130,10 +130,10 @@ private:
     // Ends a receive whose sender has been silent too long.
     void checkIdle(int index);
     // Shows the progress when the interval since it was last shown is up
-    // by the program's clock, or has it shown once it is.
-    void showWhenDue(Receive& receive);
-    // The bar, the label and the panel's tip.
-    void showProgress(Receive& receive);
+    // at `now`, by the program's clock, or has it shown once it is.
+    void showWhenDue(Receive& receive, const QDateTime& now);
+    // The bar, the label and the panel's tip, shown at `now`.
+    void showProgress(Receive& receive, const QDateTime& now);
     // The bar and the panel's tip.
     void showCount(const Receive& receive);
 

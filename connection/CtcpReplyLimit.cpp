@@ -1,14 +1,14 @@
 #include "connection/CtcpReplyLimit.h"
 
-bool CtcpReplyLimit::allow(const QDateTime& now) {
-    // A reply stamped after `now` (the clock was set back) counts as long ago.
+bool WindowLimit::allow(const QDateTime& now) {
+    // One stamped after `now` (the clock was set back) counts as long ago.
     while (!m_recent.isEmpty()) {
         const qint64 since = m_recent.first().msecsTo(now);
-        if (since >= 0 && since < WindowMs)
+        if (since >= 0 && since < m_windowMs)
             break;
         m_recent.removeFirst();
     }
-    if (m_recent.size() >= PerWindow)
+    if (m_recent.size() >= m_perWindow)
         return false;
     m_recent.append(now);
     return true;

@@ -96,6 +96,14 @@ frm_dccget* DccFileTransfer::receiveDialog(const QString& path) const {
     return nullptr;
 }
 
+int DccFileTransfer::progressCatchUpMs(const QString& path) const {
+    for (const auto& [index, receive] : m_receives) {
+        if (receive.path == path)
+            return receive.catchUp->isActive() ? receive.catchUp->interval() : -1;
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------- receive
 
 void DccFileTransfer::ReceiveSetUp(const DccOffer& offer, const QString& senderMask,
@@ -132,7 +140,16 @@ void DccFileTransfer::ReceiveSetUp(const DccOffer& offer, const QString& senderM
     receive.received = std::exchange(m_nextReceiveStart, 0);
     // A sender that never sends, or never lets the connection complete,
     // does not keep the file open.
-    receive.idle = idleTimer(this, m_idleTimeoutMs, [this, index] { endReceive(index); });
+    receive.heard = p.clock.now();
+    receive.idle = idleTimer(this, m_idleTimeoutMs, [this, index] { checkIdle(index); });
+    // A burst's last arrival is shown once no other comes to show it.
+    receive.catchUp = std::make_unique<QTimer>();
+    receive.catchUp->setSingleShot(true);
+    connect(receive.catchUp.get(), &QTimer::timeout, this, [this, index] {
+        const auto it = m_receives.find(index);
+        if (it != m_receives.end())
+            showWhenDue(it->second, m_program.clock.now());
+    });
 
     auto* dialog = new frm_dccget(p);
     receive.dialog = dialog;
@@ -200,6 +217,29 @@ void DccFileTransfer::dccfile_Connect(int index) {
         return;
     }
     m_dccfile[index]->Tag = receive.path;
+    // An empty file is whole once it exists: nothing the sender writes
+    // belongs to it.
+    if (receive.received >= receive.size) {
+        showProgress(receive, m_program.clock.now());
+        endReceive(index);
+    }
+}
+
+void DccFileTransfer::checkIdle(int index) {
+    const auto it = m_receives.find(index);
+    if (it == m_receives.end())
+        return;
+    Receive& receive = it->second;
+    const QDateTime now = m_program.clock.now();
+    const qint64 silent = receive.heard.msecsTo(now);
+    if (silent >= m_idleTimeoutMs) {
+        endReceive(index);
+        return;
+    }
+    // A clock set back starts the wait again rather than ending a transfer.
+    if (silent < 0)
+        receive.heard = now;
+    receive.idle->start(static_cast<int>(m_idleTimeoutMs - qMax<qint64>(silent, 0)));
 }
 
 void DccFileTransfer::dccfile_DataArrival(int index) {
@@ -209,14 +249,18 @@ void DccFileTransfer::dccfile_DataArrival(int index) {
         return;
     Receive& receive = it->second;
     QByteArray bytes = socket->GetData();
-    receive.idle->start(m_idleTimeoutMs);
     if (receive.ending || !receive.file)
         return;
-    // Bytes beyond the offered size are not the file's.
+    // Bytes beyond the offered size are not the file's, and an arrival that
+    // adds nothing to the file does not keep the receive alive.
     const qint64 room = receive.size - receive.received;
     if (bytes.size() > room)
         bytes.truncate(static_cast<qsizetype>(qMax<qint64>(room, 0)));
-    if (!bytes.isEmpty() && !writeBlock(*receive.file, bytes)) {
+    if (bytes.isEmpty())
+        return;
+    const QDateTime now = m_program.clock.now();
+    receive.heard = now;
+    if (!writeBlock(*receive.file, bytes)) {
         error(m_program, QStringLiteral("DCC get of ") + receive.path +
                              QStringLiteral(": cannot write the file: ") +
                              receive.file->errorString());
@@ -226,33 +270,41 @@ void DccFileTransfer::dccfile_DataArrival(int index) {
     receive.received += bytes.size();
     socket->SendData(DccFileAck(receive.received));
 
-    if (receive.size > 0) {
-        // A slow sender's many small arrivals would otherwise redraw the
-        // dialog for each one; the last is always shown, for the dialog
-        // reads its text.
-        const QDateTime now = m_program.clock.now();
-        const bool whole = receive.received >= receive.size;
-        // A clock set back counts as the interval gone by.
-        if (whole || !receive.shown.isValid() || now < receive.shown ||
-            receive.shown.msecsTo(now) >= ProgressIntervalMs) {
-            receive.shown = now;
-            showProgress(receive);
-        }
-        if (whole) {
-            receive.ending = true;
-            if (socket->bytesToWrite() == 0)
-                endReceive(index);
-        }
+    if (receive.received < receive.size) {
+        showWhenDue(receive, now);
+        return;
     }
+    // The whole file is shown at once, for the dialog reads its text.
+    showProgress(receive, now);
+    receive.ending = true;
+    if (socket->bytesToWrite() == 0)
+        endReceive(index);
 }
 
-void DccFileTransfer::showProgress(Receive& receive) {
+void DccFileTransfer::showWhenDue(Receive& receive, const QDateTime& now) {
+    // A slow sender's many small arrivals would otherwise redraw the dialog
+    // for each one. A clock set back counts as the interval gone by.
+    const qint64 since = receive.shown.isValid() ? receive.shown.msecsTo(now) : -1;
+    if (since < 0 || since >= ProgressIntervalMs)
+        showProgress(receive, now);
+    else if (!receive.catchUp->isActive())
+        receive.catchUp->start(static_cast<int>(ProgressIntervalMs - since));
+}
+
+void DccFileTransfer::showProgress(Receive& receive, const QDateTime& now) {
+    receive.catchUp->stop();
+    receive.shown = now;
+    showCount(receive);
+    if (receive.dialog)
+        receive.dialog->setProgressText(QString::number(receive.received) + QStringLiteral(" of ") +
+                                        QString::number(receive.size));
+}
+
+void DccFileTransfer::showCount(const Receive& receive) {
     if (!receive.dialog)
         return;
     const int percent = percentOf(receive.received, receive.size);
     receive.dialog->ProgressBar1->setValue(percent);
-    receive.dialog->setProgressText(QString::number(receive.received) + QStringLiteral(" of ") +
-                                    QString::number(receive.size));
     if (platform::SwitchBarPanel* panel = receive.dialog->ownPanel())
         panel->setToolTipText(QStringLiteral("Get from ") + receive.nick + u' ' +
                               QString::number(percent) + QStringLiteral("% complete"));
@@ -279,6 +331,9 @@ void DccFileTransfer::endReceive(int index) {
         receive.file->close();
     m_dccfile.Unload(index);
     const bool complete = receive.file && receive.received == receive.size;
+    // The bar and the panel keep the final count; the label says how it
+    // ended.
+    showCount(receive);
     if (receive.dialog)
         receive.dialog->setProgressText(complete ? kComplete : kIncomplete);
     emit receiveEnded(receive.path, complete);

@@ -3,8 +3,9 @@
 // and files sent on the `dccsend` sockets. Each transfer keeps its own
 // count. A received file is created new at the path the user accepted and
 // never written over; bytes beyond the offered size are not written, a
-// write that fails is never acknowledged, and a sender that stays silent too
-// long ends the receive as incomplete. A sent file goes out in blocks as
+// write that fails is never acknowledged, and a sender that adds nothing to
+// the file for too long ends the receive as incomplete. An empty file is
+// complete as soon as the connection is made. A sent file goes out in blocks as
 // the socket takes them; the connection closes once the receiver has
 // acknowledged every byte, when it closes, or when it stays silent too long.
 
@@ -41,11 +42,12 @@ public:
     static constexpr int ListenTimeoutMs = 3 * 60 * 1000;
     // How long a transfer waits for its peer: a sent file for the
     // receiver's next acknowledgement, a received file for its next bytes
-    // (counted from the connect attempt, so a connect that never completes
-    // ends too).
+    // of the file, by the program's clock (counted from the connect attempt,
+    // so a connect that never completes ends too).
     static constexpr int IdleTimeoutMs = 2 * 60 * 1000;
-    // How often a receive's progress is shown at most; the arrival that
-    // completes the file shows it at once.
+    // How often a receive's progress is shown at most, by the program's
+    // clock; the arrival that completes the file shows it at once, and one
+    // that was not shown is shown when the interval is up.
     static constexpr qint64 ProgressIntervalMs = 100;
     // How much of a sent file waits in the socket at most.
     static constexpr qint64 SendBlock = 64 * 1024;
@@ -73,6 +75,10 @@ public:
 
     // The progress dialog of the running receive of `path`.
     frm_dccget* receiveDialog(const QString& path) const;
+    // Test seam: in how many ms the running receive of `path` shows an
+    // arrival not shown yet, as reckoned when it was last looked at; -1 when
+    // none waits.
+    int progressCatchUpMs(const QString& path) const;
 
 Q_SIGNALS:
     // A receive was set up.
@@ -91,9 +97,14 @@ private:
         qint64 received = 0;
         std::unique_ptr<QFile> file;
         QPointer<frm_dccget> dialog;
+        // Checks the silence since `heard`, the last arrival that added to
+        // the file, by the program's clock.
         std::unique_ptr<QTimer> idle;
-        // When the progress was last shown, by the program's clock.
+        QDateTime heard;
+        // When the progress was last shown, by the program's clock, and the
+        // showing of an arrival that came before the interval was up.
         QDateTime shown;
+        std::unique_ptr<QTimer> catchUp;
         // Every byte is there; the close waits for the last acknowledgement.
         bool ending = false;
     };
@@ -116,8 +127,15 @@ private:
     // that name appeared meanwhile.
     bool createFile(Receive& receive);
     void showPath(Receive& receive);
-    // The bar, the label and the panel's tip.
-    void showProgress(Receive& receive);
+    // Ends a receive whose sender has been silent too long.
+    void checkIdle(int index);
+    // Shows the progress when the interval since it was last shown is up
+    // at `now`, by the program's clock, or has it shown once it is.
+    void showWhenDue(Receive& receive, const QDateTime& now);
+    // The bar, the label and the panel's tip, shown at `now`.
+    void showProgress(Receive& receive, const QDateTime& now);
+    // The bar and the panel's tip.
+    void showCount(const Receive& receive);
 
     void dccsend_ConnectionRequest(int index, qintptr requestID);
     void dccsend_DataArrival(int index);

@@ -23,11 +23,32 @@ bool mayAsk(const Program& p) {
     return !p.closing && !p.serverBoxOpen;
 }
 
+// The user's download folder, made when missing.
+QString downloadFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The download folder in place of `folder`, which holds the scripts the
+// user runs by name: no file from outside goes there. A line in the server
+// window says why.
+QString insteadOfScripts(Program& p, const QString& folder) {
+    const QString instead = downloadFolder();
+    ServerEcho(p,
+               QStringLiteral("DCC get: ") + folder +
+                   QStringLiteral(" holds the scripts Parlone runs; the file is saved in ") +
+                   instead + QStringLiteral(" instead"),
+               QString(), 0);
+    return instead;
+}
+
 } // namespace
 
 DccOfferPrompts::DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                                  QObject* parent)
-    : QObject(parent), m_program(program), m_chats(chats), m_files(files) {}
+    : QObject(parent), m_program(program), m_chats(chats), m_files(files),
+      m_prompts(PromptWindowMs, PromptsPerWindow) {}
 
 bool DccOfferPrompts::isChannel(const QString& target) const {
     return IsChannelName(m_program, target);
@@ -44,6 +65,8 @@ void DccOfferPrompts::offered(const QString& fromMask, const QString& params) {
         refusal = offer.refusal;
     if (refusal.isEmpty() && !mayAsk(p))
         refusal = QStringLiteral("another question is open");
+    if (refusal.isEmpty() && !m_prompts.allow(p.clock.now()))
+        refusal = QStringLiteral("too many offers");
     if (!refusal.isEmpty()) {
         ServerEcho(p,
                    QStringLiteral("Error: DCC offer from ") + fromMask +
@@ -81,7 +104,17 @@ void DccOfferPrompts::askFile(const QString& fromMask, const DccOffer& offer,
         [self, fromMask, offer, suggested](const std::optional<QString>& answer) {
             if (!self || self->m_program.closing || !answer || answer->trimmed().isEmpty())
                 return;
-            const QString path = ProgramFolderPath(self->m_program.folder(), answer->trimmed());
+            Program& p = self->m_program;
+            QString path = ProgramFolderPath(p.folder(), answer->trimmed());
+            const QFileInfo info(path);
+            if (IsInScriptFolder(p.folder(), info.absolutePath())) {
+                const QString folder = insteadOfScripts(p, info.absolutePath());
+                const QString name = info.fileName().isEmpty() ? offer.safeName : info.fileName();
+                path = SafeFileName(folder, name, ReceivedFileReserved(p.folder(), folder),
+                                    IfExists::NewName);
+                if (path.isEmpty())
+                    return;
+            }
             if (QFileInfo::exists(path)) {
                 // Asked again, once the user has seen why.
                 ServerMsgBox(self->m_program, QStringLiteral("File exists!"), platform::vbOKOnly,
@@ -95,14 +128,12 @@ void DccOfferPrompts::askFile(const QString& fromMask, const DccOffer& offer,
         });
 }
 
-QString DccOfferPrompts::defaultPath(const DccOffer& offer) const {
-    const Program& p = m_program;
+QString DccOfferPrompts::defaultPath(const DccOffer& offer) {
+    Program& p = m_program;
     QString folder = p.settings.value(QStringLiteral("DEF_GET_DIR")).trimmed();
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        QDir().mkpath(folder);
-    }
-    folder = ProgramFolderPath(p.folder(), folder);
+    folder = folder.isEmpty() ? downloadFolder() : ProgramFolderPath(p.folder(), folder);
+    if (IsInScriptFolder(p.folder(), folder))
+        folder = insteadOfScripts(p, folder);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     // In the program folder, its cmd or its logs, the program's own files

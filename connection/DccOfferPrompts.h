@@ -5,8 +5,14 @@
 // nothing else. Every question is shown without waiting: the connection goes
 // on, and the answer continues the work once it comes, after checking again
 // that the program is not ending. At most one question raised by a peer is
-// open at a time; an offer that comes meanwhile is refused.
+// open at a time; an offer that comes meanwhile is refused. At most five
+// offers are put to the user in any thirty seconds, by the program's clock,
+// whoever sends them; the others are refused, so that a stream of offers
+// cannot keep a question in front of the user. No offered file is saved
+// among the scripts the user runs by name (the cmd folder): it goes to the
+// download folder instead.
 
+#include "connection/CtcpReplyLimit.h"
 #include "connection/DccOffer.h"
 
 #include <QObject>
@@ -21,6 +27,11 @@ class frm_dccChat;
 class DccOfferPrompts : public QObject {
     Q_OBJECT
 public:
+    // Offers put to the user at most in any window (chat and file alike; a
+    // file prompt asked again after "File exists!" is the same offer's).
+    static constexpr qint64 PromptWindowMs = 30000;
+    static constexpr int PromptsPerWindow = 5;
+
     DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                     QObject* parent = nullptr);
 
@@ -31,10 +42,11 @@ public:
 
     // Where an offered file goes unless the user says otherwise: the name
     // made safe, in DEF_GET_DIR (a relative one under the program folder;
-    // the download folder, made when missing, when that is empty), under a
-    // new name when one of that name is there. A relative path the user
-    // answers is under the program folder too.
-    QString defaultPath(const DccOffer& offer) const;
+    // the download folder, made when missing, when that is empty or in the
+    // cmd folder), under a new name when one of that name is there. A
+    // relative path the user answers is under the program folder too; one
+    // in the cmd folder is saved under its file name in the download folder.
+    QString defaultPath(const DccOffer& offer);
 
 private:
     void askChat(const QString& fromMask, const QString& nick, const DccOffer& offer);
@@ -43,6 +55,7 @@ private:
     Program& m_program;
     DccChatSockets& m_chats;
     DccFileTransfer& m_files;
+    WindowLimit m_prompts;
 };
 
 // After the peer of `window` closed: "Close window?" (OK, Cancel), shown

@@ -14,16 +14,17 @@ constexpr qsizetype kMaxMappedBytes = 255 - 16;
 // An extension longer than this is not kept when a name is cut.
 constexpr qsizetype kMaxKeptExtensionBytes = 32;
 
-// Characters that change how a name reads without showing themselves: the
-// bidirectional controls (which can disguise an extension or turn the text
-// after the name around), the invisible format characters, and the line and
+// Characters that change how a name reads without showing themselves: every
+// format character (bidirectional controls, which can disguise an extension
+// or turn the text after the name around, and the zero-width, soft-hyphen,
+// interlinear and tag characters, which draw as nothing), and the line and
 // paragraph separators (which break a shown name into lines of its own). The
 // zero-width non-joiner and joiner are not among them: Persian words and
 // emoji sequences need them.
-bool isHiddenControl(char16_t c) {
-    return c == 0x061C || c == 0x200B || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029 ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+bool isHiddenControl(char32_t c) {
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    return c == 0x2028 || c == 0x2029 || QChar::category(c) == QChar::Other_Format;
 }
 
 qsizetype utf8Length(QStringView text) {
@@ -73,6 +74,24 @@ void splitExtension(const QString& name, QString* stem, QString* extension) {
     }
 }
 
+// Where `path` leads once links are followed: its deepest part that exists,
+// resolved, and the rest after it. Links and "." or ".." lead to the same
+// place as the path they stand for.
+QString resolvedPath(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    for (;;) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return rest.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + rest);
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        rest = rest.isEmpty() ? existing.mid(slash + 1) : existing.mid(slash + 1) + u'/' + rest;
+        existing.truncate(slash);
+    }
+}
+
 class ReservedNames {
 public:
     explicit ReservedNames(const QStringList& names) {
@@ -116,37 +135,41 @@ QStringList CmdFolderFiles() {
 }
 
 QStringList ReceivedFileReserved(const QString& programFolder, const QString& folder) {
-    // Links and "." or ".." in either path lead to the same place.
-    const auto place = [](const QString& path) {
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    };
-    const QString target = place(folder);
-    if (target == place(programFolder))
+    const QString target = resolvedPath(folder);
+    if (target == resolvedPath(programFolder))
         return ProgramOwnFiles();
-    if (target == place(FindPathNoCase(programFolder, QStringLiteral("cmd"))))
+    if (target == resolvedPath(FindPathNoCase(programFolder, QStringLiteral("cmd"))))
         return CmdFolderFiles();
-    if (target == place(FindPathNoCase(programFolder, QStringLiteral("logs"))))
+    if (target == resolvedPath(FindPathNoCase(programFolder, QStringLiteral("logs"))))
         return LogFolderFiles();
     return {};
 }
 
+bool IsInScriptFolder(const QString& programFolder, const QString& folder) {
+    // The folder scripts are run from, as the program finds them.
+    const QString scripts = resolvedPath(FindPathNoCase(programFolder, QStringLiteral("cmd")));
+    const QString target = resolvedPath(folder);
+    return target == scripts || target.startsWith(scripts + u'/');
+}
+
 QString SafeFileNameComponent(const QString& name) {
-    QString mapped = name.trimmed();
-    for (qsizetype i = 0; i < mapped.size(); ++i) {
-        const char16_t c = mapped[i].unicode();
-        bool replace = c == u'/' || c == u'\\' || mapped[i].category() == QChar::Other_Control ||
-                       isHiddenControl(c);
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < mapped.size() && mapped[i + 1].isLowSurrogate())
-                ++i;
-            else
-                replace = true;
-        } else if (QChar::isLowSurrogate(c))
-            replace = true;
-        if (replace)
-            mapped[i] = u'_';
+    const QString trimmed = name.trimmed();
+    QString mapped;
+    mapped.reserve(trimmed.size());
+    // By code point, so that characters outside the basic plane are judged
+    // by their own category; a lone surrogate is no character at all.
+    for (qsizetype i = 0; i < trimmed.size();) {
+        const char16_t unit = trimmed[i].unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < trimmed.size() &&
+                          trimmed[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(unit, trimmed[i + 1].unicode()) : unit;
+        const qsizetype units = pair ? 2 : 1;
+        if (QChar::isSurrogate(c) || c == u'/' || c == u'\\' ||
+            QChar::category(c) == QChar::Other_Control || isHiddenControl(c))
+            mapped += u'_';
+        else
+            mapped += QStringView(trimmed).sliced(i, units);
+        i += units;
     }
     if (mapped.startsWith(u'.'))
         mapped[0] = u'_';

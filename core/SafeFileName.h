@@ -5,9 +5,10 @@
 // than refused:
 //
 // - blanks around it are dropped; "/", "\", control characters, the
-//   invisible characters that can disguise it (bidirectional controls,
-//   zero-width and other invisible format characters, the line and paragraph
-//   separators) and a leading "." become "_", so the result is one component
+//   invisible characters that can disguise it (every format character but
+//   the zero-width non-joiner and joiner, in or outside the basic plane, and
+//   the line and paragraph separators) and a leading "." become "_", one "_"
+//   for each character, so the result is one component
 //   that stays in its folder, is never "." or ".." nor hidden, and shows as
 //   one plain name in a prompt;
 // - it is cut to fit the file system's 255 bytes, keeping a short extension;
@@ -48,6 +49,11 @@ QStringList CmdFolderFiles();
 // `programFolder`, those of its cmd or logs folder when it is one of them,
 // none elsewhere.
 QStringList ReceivedFileReserved(const QString& programFolder, const QString& folder);
+
+// Whether `folder` is the program folder's cmd folder, where the scripts the
+// user runs by name are found, or lies below it, once links are followed in
+// both: no file from outside may be saved there.
+bool IsInScriptFolder(const QString& programFolder, const QString& folder);
 
 // The mapping of one name alone, without looking at a folder or a list:
 // trimmed, separators, control and invisible characters and a leading "."

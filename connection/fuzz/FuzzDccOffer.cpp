@@ -25,14 +25,16 @@ void check(bool ok) {
 }
 
 // Characters a cleaned name never holds: separators of paths, lines and
-// paragraphs, control characters, and the invisible characters that can
-// disguise a name (the zero-width non-joiner and joiner may stay).
-bool mustBeMapped(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u'/' || u == u'\\' || c.category() == QChar::Other_Control || u == 0x061C ||
-           u == 0x200B || u == 0x200E || u == 0x200F || u == 0x2028 || u == 0x2029 ||
-           (u >= 0x202A && u <= 0x202E) || (u >= 0x2060 && u <= 0x2064) ||
-           (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
+// paragraphs, control characters, and the format characters, which draw as
+// nothing and so can disguise a name (the zero-width non-joiner and joiner
+// may stay). Judged by code point, so that a character outside the basic
+// plane counts by its own category.
+bool mustBeMapped(char32_t c) {
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    const QChar::Category category = QChar::category(c);
+    return c == u'/' || c == u'\\' || c == 0x2028 || c == 0x2029 ||
+           category == QChar::Other_Control || category == QChar::Other_Format;
 }
 
 void checkName(const QString& name) {
@@ -40,12 +42,12 @@ void checkName(const QString& name) {
     check(name.toUtf8().size() <= 255);
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name[i];
-        check(!mustBeMapped(c));
         if (c.isHighSurrogate()) {
             check(i + 1 < name.size() && name[i + 1].isLowSurrogate());
+            check(!mustBeMapped(QChar::surrogateToUcs4(c, name[i + 1])));
             ++i;
         } else {
-            check(!c.isLowSurrogate());
+            check(!c.isLowSurrogate() && !mustBeMapped(c.unicode()));
         }
     }
 }

@@ -3,15 +3,18 @@
 // block list, the echo and its switch, and DCC offers: which are refused
 // before anyone is asked, what the prompt shows, where an offered file
 // lands (a relative folder or answer under the program folder, whose own
-// files are kept apart), what an accepted offer does, and which nicks the
-// "dcc" command offers nothing to.
+// files are kept apart, and none lands among the scripts), how many offers
+// are put to the user in thirty seconds, what an accepted offer does, and
+// which nicks the "dcc" command offers nothing to.
 
 #include "connection/CtcpHandler.h"
 #include "connection/DccChatSockets.h"
 #include "connection/DccFileTransfer.h"
 #include "connection/DccOfferPrompts.h"
+#include "core/ProgramFiles.h"
 #include "core/ProgramVersion.h"
 #include "core/mod_kernel.h"
+#include "tests/connection/AcceptSuggestions.h"
 #include "tests/connection/ClientFixture.h"
 #include "tests/support/IrcScriptedPeer.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -20,12 +23,16 @@
 #include "windows/frm_dccChat.h"
 #include "windows/frm_query.h"
 
+#include <QDirIterator>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 class TestCtcpHandler : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void requests_data();
@@ -42,6 +49,10 @@ private Q_SLOTS:
     void offeredNamesLandInTheFolder();
     void downloadFolderInTheProgramFolder_data();
     void downloadFolderInTheProgramFolder();
+    void noOfferedFileAmongScripts_data();
+    void noOfferedFileAmongScripts();
+    void fivePromptsInThirtySeconds();
+    void askedAgainIsTheSameOffer();
     void noPromptWhileOneIsOpen();
     void acceptedChatConnectsToTheOffer();
     void acceptedFileReachesTheReceive();
@@ -56,12 +67,47 @@ private:
     // The prompt of bob's offer of a file `name`, answered with Cancel.
     std::optional<platform::DialogRequest> fileOfferPrompt(const QByteArray& name);
 
+    // The user's download folder, in a home folder of the test's own.
+    static QString downloads() {
+        return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    }
+    // "<program>" and "<downloads>" in `path` replaced; a relative path is
+    // the program folder's.
+    QString placed(QString path) const {
+        const QString program = m_c->p->folder();
+        path.replace(QStringLiteral("<program>"), program)
+            .replace(QStringLiteral("<downloads>"), downloads());
+        return QDir(program).filePath(path);
+    }
+    // The program folder's cmd and logs folders, one below cmd, one
+    // elsewhere, and a link to cmd.
+    void makeProgramFolders();
+    // The lines in the server window since the mark that hold `text`.
+    QStringList shownWith(const QString& text) { return m_c->newServerLines().filter(text); }
+
+    QTemporaryDir m_home;
     std::unique_ptr<IrcScriptedPeer> m_peer;
     std::unique_ptr<ClientFixture> m_c;
     qsizetype m_sentMark = 0;
 };
 
+void TestCtcpHandler::initTestCase() {
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+    QCOMPARE(downloads(), m_home.filePath(QStringLiteral("Downloads")));
+}
+
+void TestCtcpHandler::makeProgramFolders() {
+    const QString program = m_c->p->folder();
+    for (const char* folder : {"cmd/sub", "logs", "downloads"})
+        QVERIFY(QDir(program).mkpath(QLatin1StringView(folder)));
+    QVERIFY(QFile::link(QDir(program).filePath(QStringLiteral("cmd")),
+                        QDir(program).filePath(QStringLiteral("tocmd"))));
+}
+
 void TestCtcpHandler::init() {
+    QVERIFY(QDir(downloads()).removeRecursively());
     m_peer = std::make_unique<IrcScriptedPeer>();
     m_c = std::make_unique<ClientFixture>(m_peer->host(), m_peer->port(), QStringLiteral("me"));
     m_c->set("SHOW_SERVERPING", QStringLiteral("0"));
@@ -314,6 +360,11 @@ void TestCtcpHandler::offeredNamesLandInTheFolder_data() {
                              << "_txt.exe_";
     QTest::newRow("zero-width space") << QByteArray("a\u200b.exe") << "a_.exe"
                                       << "a_.exe";
+    QTest::newRow("soft hyphen") << QByteArray("report\u00ad.pdf") << "report_.pdf"
+                                 << "report_.pdf";
+    QTest::newRow("tag characters")
+        << QByteArray("report\U000E0001\U000E0065.pdf") << "report__.pdf"
+        << "report__.pdf";
     QTest::newRow("line separator")
         << QByteArray("x\u2028Size:\u00a01\u00a0bytes.") << "x_Size:\u00a01\u00a0bytes."
         << "x_Size:\u00a01\u00a0bytes.";
@@ -351,15 +402,26 @@ void TestCtcpHandler::downloadFolderInTheProgramFolder_data() {
     // "<program>" stands for the program folder.
     QTest::addColumn<QString>("getDir");
     QTest::addColumn<QByteArray>("name");
-    // Where the default path points, in the program folder.
+    // Where the default path points, in the program folder unless it says
+    // "<downloads>", the user's download folder.
     QTest::addColumn<QString>("landed");
     QTest::newRow("relative") << "downloads/" << QByteArray("x.txt") << "downloads/x.txt";
     QTest::newRow("relative, no slash") << "downloads" << QByteArray("x.txt") << "downloads/x.txt";
-    QTest::newRow("cmd") << "cmd" << QByteArray("startup.ini") << "cmd/_startup.ini";
-    QTest::newRow("cmd, other case") << "CMD/" << QByteArray("Startup.INI") << "cmd/_Startup.INI";
+    // No file from outside goes among the scripts.
+    QTest::newRow("cmd") << "cmd" << QByteArray("startup.ini") << "<downloads>/startup.ini";
+    QTest::newRow("cmd, other case")
+        << "CMD/" << QByteArray("Startup.INI") << "<downloads>/Startup.INI";
     QTest::newRow("cmd, absolute")
-        << "<program>/cmd/" << QByteArray("startup.ini") << "cmd/_startup.ini";
-    QTest::newRow("cmd, other names") << "cmd" << QByteArray("notes.txt") << "cmd/notes.txt";
+        << "<program>/cmd/" << QByteArray("startup.ini") << "<downloads>/startup.ini";
+    QTest::newRow("cmd, other names")
+        << "cmd" << QByteArray("notes.txt") << "<downloads>/notes.txt";
+    QTest::newRow("below cmd") << "cmd/sub/" << QByteArray("notes.txt") << "<downloads>/notes.txt";
+    QTest::newRow("not yet made below cmd")
+        << "cmd/new/deeper" << QByteArray("notes.txt") << "<downloads>/notes.txt";
+    QTest::newRow("link to cmd") << "<program>/tocmd" << QByteArray("notes.txt")
+                                 << "<downloads>/notes.txt";
+    QTest::newRow("cmd through its parent")
+        << "downloads/../cmd" << QByteArray("notes.txt") << "<downloads>/notes.txt";
     QTest::newRow("logs") << "logs/" << QByteArray("server.log") << "logs/_server.log";
     QTest::newRow("program folder") << "." << QByteArray("settings.ini") << "_settings.ini";
     QTest::newRow("program folder, through cmd")
@@ -370,13 +432,134 @@ void TestCtcpHandler::downloadFolderInTheProgramFolder() {
     QFETCH(QString, getDir);
     QFETCH(QByteArray, name);
     QFETCH(QString, landed);
-    const QString program = m_c->p->folder();
-    for (const char* folder : {"cmd", "logs", "downloads"})
-        QVERIFY(QDir(program).mkpath(QLatin1StringView(folder)));
-    m_c->set("DEF_GET_DIR", getDir.replace(QStringLiteral("<program>"), program));
+    makeProgramFolders();
+    m_c->set("DEF_GET_DIR", getDir.replace(QStringLiteral("<program>"), m_c->p->folder()));
     const std::optional<platform::DialogRequest> prompt = fileOfferPrompt(name);
     QVERIFY(prompt);
-    QCOMPARE(prompt->defaultText, QDir(program).filePath(landed));
+    QCOMPARE(prompt->defaultText, placed(landed));
+    // Why the folder was not used, in one line.
+    QCOMPARE(shownWith(QStringLiteral("scripts")).size(), landed.startsWith(u"<downloads>"));
+}
+
+void TestCtcpHandler::noOfferedFileAmongScripts_data() {
+    QTest::addColumn<QString>("getDir");
+    // The user's answer; none: the suggestion accepted.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("landed");
+    QTest::newRow("DEF_GET_DIR cmd") << "cmd" << QString() << "<downloads>/nickserv";
+    QTest::newRow("DEF_GET_DIR below cmd") << "cmd/sub" << QString() << "<downloads>/nickserv";
+    QTest::newRow("DEF_GET_DIR a link to cmd")
+        << "<program>/tocmd/" << QString() << "<downloads>/nickserv";
+    QTest::newRow("answer in cmd") << QString() << "cmd/nickserv"
+                                   << "<downloads>/nickserv";
+    QTest::newRow("answer in cmd, other case") << QString() << "CMD/NickServ"
+                                               << "<downloads>/NickServ";
+    QTest::newRow("answer below cmd, absolute") << QString() << "<program>/cmd/sub/x"
+                                                << "<downloads>/x";
+    QTest::newRow("answer through a link to cmd") << QString() << "<program>/tocmd/nickserv"
+                                                  << "<downloads>/nickserv";
+    QTest::newRow("answer in cmd, name taken in downloads") << QString() << "cmd/taken"
+                                                            << "<downloads>/taken_1";
+    QTest::newRow("answer in cmd's parent stays") << QString() << "mine"
+                                                  << "mine";
+}
+
+void TestCtcpHandler::noOfferedFileAmongScripts() {
+    QFETCH(QString, getDir);
+    QFETCH(QString, answer);
+    QFETCH(QString, landed);
+    makeProgramFolders();
+    const QString program = m_c->p->folder();
+    QVERIFY(QDir().mkpath(downloads()));
+    QFile taken(QDir(downloads()).filePath(QStringLiteral("taken")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m_c->set("DEF_GET_DIR", getDir.replace(QStringLiteral("<program>"), program));
+    IrcScriptedPeer sender;
+    const std::unique_ptr<ScriptedAnswerer> answers = answer.isEmpty()
+                                                          ? std::make_unique<AcceptSuggestions>()
+                                                          : std::make_unique<ScriptedAnswerer>();
+    if (!answer.isEmpty())
+        answers->queueInput(answer.replace(QStringLiteral("<program>"), program));
+    QSignalSpy ended(m_c->p->mainFrame().dccFileTransfer, &DccFileTransfer::receiveEnded);
+    serverSays({":bob!b@h PRIVMSG me :\x01"
+                "DCC SEND nickserv 2130706433 " +
+                QByteArray::number(sender.port()) + " 5\x01"});
+    QVERIFY(sender.waitForClient());
+    sender.send("12345");
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    QCOMPARE(ended.first().at(0).toString(), placed(landed));
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    QFile got(placed(landed));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("12345"));
+    // Nothing the peer sent is among the scripts, under any name.
+    QDirIterator scripts(QDir(program).filePath(QStringLiteral("cmd")),
+                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QVERIFY2(!scripts.hasNext(), qPrintable(scripts.hasNext() ? scripts.next() : QString()));
+    QCOMPARE(shownWith(QStringLiteral("scripts")).size(), landed.startsWith(u"<downloads>"));
+}
+
+void TestCtcpHandler::fivePromptsInThirtySeconds() {
+    ScriptedAnswerer answers;
+    QDateTime now = m_c->p->clock.now();
+    // Twenty offers in two seconds from four nicks, chats and files, each
+    // answered No (or cancelled) at once.
+    for (int i = 0; i < 20; ++i) {
+        answers.queueMessageBoxAnswer(platform::vbNo);
+        answers.queueInputCancel();
+        const QByteArray from = ":n" + QByteArray::number(i % 4) + "!u@h PRIVMSG me :\x01";
+        serverSays({from + (i % 2 == 0 ? QByteArray("DCC CHAT chat 2130706433 5000\x01")
+                                       : QByteArray("DCC SEND f 2130706433 5000 7\x01"))});
+        now = now.addMSecs(100);
+        m_c->p->clock.setFixed(now);
+    }
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow);
+    const QStringList refused = shownWith(QStringLiteral(" refused: "));
+    QCOMPARE(refused.size(), 20 - DccOfferPrompts::PromptsPerWindow);
+    for (const QString& line : refused) {
+        QVERIFY2(line.startsWith(QStringLiteral("Error: DCC offer from n")) &&
+                     line.endsWith(QStringLiteral(" refused: too many offers")),
+                 qPrintable(line));
+    }
+    QVERIFY(sentSinceMark().isEmpty());
+    // Thirty seconds after the first prompt, one more may come.
+    m_c->p->clock.setFixed(now.addMSecs(DccOfferPrompts::PromptWindowMs - 2000));
+    serverSays({":n0!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    serverSays({":n1!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+}
+
+void TestCtcpHandler::askedAgainIsTheSameOffer() {
+    QTemporaryDir folder;
+    m_c->set("DEF_GET_DIR", folder.path() + u'/');
+    const QString existing = folder.filePath(QStringLiteral("existing"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScriptedAnswerer answers;
+    // A path that exists, twice: "File exists!" each time, then a cancel.
+    answers.queueInput(existing);
+    answers.queueInput(existing);
+    answers.queueInputCancel();
+    const QByteArray offer = ":bob!b@h PRIVMSG me :\x01"
+                             "DCC SEND f 2130706433 5000 7\x01";
+    serverSays({offer});
+    QCOMPARE(answers.requests().size(), 5);
+    QCOMPARE(answers.requests().at(1).prompt, QStringLiteral("File exists!"));
+    QCOMPARE(answers.requests().at(4).title, QStringLiteral("File recieve"));
+    // One offer so far: four more are put to the user, the next is not.
+    for (int i = 0; i < DccOfferPrompts::PromptsPerWindow - 1; ++i) {
+        answers.queueInputCancel();
+        serverSays({offer});
+    }
+    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    serverSays({offer});
+    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(shownWith(QStringLiteral("refused: too many offers")).size(), 1);
 }
 
 void TestCtcpHandler::noPromptWhileOneIsOpen() {

@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -43,27 +42,45 @@ QByteArray pattern(qsizetype size, char seed = 0) {
 }
 
 // A loopback port whose connects never complete: nothing accepts, and the
-// backlog is full, so the system drops every new connect's first packet.
+// queue of connections waiting to be accepted is full, so the system drops
+// every new connect's first packet.
 class FullListener {
 public:
     bool fill() {
+        // No backlog: the system queues one completed connection, and with
+        // that one queued the queue is full.
         m_server.setListenBacklogSize(0);
         if (!m_server.listen(QHostAddress::LocalHost, 0))
             return false;
         m_server.pauseAccepting();
-        for (int i = 0; i < 16; ++i) {
-            auto& filler = m_fillers.emplace_back(std::make_unique<QTcpSocket>());
-            filler->connectToHost(m_server.serverAddress(), m_server.serverPort());
-            if (!filler->waitForConnected(300))
-                return true;
-        }
-        return false;
+        m_filler.connectToHost(m_server.serverAddress(), m_server.serverPort());
+        return m_filler.waitForConnected(5000) &&
+               QTest::qWaitFor([this] { return queued() > 0; }, 5000);
     }
     quint16 port() const { return m_server.serverPort(); }
 
 private:
+    // The connections the system completed and queued for the listener, as
+    // its table of TCP sockets shows them (the receive queue of a listening
+    // socket).
+    int queued() const {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray local =
+            "0100007F:" + QByteArray::number(port(), 16).toUpper().rightJustified(4, '0');
+        // A file of the system's own: its size reads as 0, so it is read whole.
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // sl, local address, remote address, state (0A: listening), queues
+            if (fields.size() > 4 && fields.at(1) == local && fields.at(3) == "0A")
+                return fields.at(4).split(':').value(1).toInt(nullptr, 16);
+        }
+        return 0;
+    }
+
     QTcpServer m_server;
-    std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
+    QTcpSocket m_filler;
 };
 
 } // namespace
@@ -81,6 +98,9 @@ private Q_SLOTS:
     void percentOfAnEighteenDigitSize();
     void progressShownTenTimesASecond_data();
     void progressShownTenTimesASecond();
+    void emptyFileCompletesAtConnect();
+    void lastArrivalOfABurstShown();
+    void endedReceiveShowsItsFinalCount();
     void silentSenderTimesOut();
     void connectThatNeverCompletesTimesOut();
     void writeFailureEndsUnacknowledged();
@@ -286,18 +306,87 @@ void TestDccFile::progressShownTenTimesASecond() {
     QCOMPARE(dialog->ownPanel()->ToolTipText(), QStringLiteral("Get from bob 100% complete"));
 }
 
-void TestDccFile::silentSenderTimesOut() {
+void TestDccFile::emptyFileCompletesAtConnect() {
     IrcScriptedPeer sender;
-    transfer().setIdleTimeout(1000);
+    QSignalSpy ended(&transfer(), &DccFileTransfer::receiveEnded);
+    transfer().ReceiveSetUp(offer(sender.port(), 0), QStringLiteral("bob!b@host"), target());
+    const QPointer<frm_dccget> dialog = transfer().receiveDialog(target());
+    QVERIFY(dialog);
+    QVERIFY(sender.waitForClient());
+    // A sender that writes on and never closes: none of it is the file's.
+    sender.send(pattern(64 * 1024));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    QCOMPARE(ended.first().at(1).toBool(), true);
+    QCOMPARE(dialog->Label1->text(), QStringLiteral("Complete"));
+    QCOMPARE(dialog->Command1->text(), QStringLiteral("Clo&se"));
+    QCOMPARE(dialog->ProgressBar1->value(), 100);
+    QCOMPARE(dialog->ownPanel()->ToolTipText(), QStringLiteral("Get from bob 100% complete"));
+    QCOMPARE(c->p->mainFrame().dccfile->Count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!sender.hasClient(), 5000);
+    QVERIFY(QFileInfo(target()).isFile());
+    QCOMPARE(QFileInfo(target()).size(), 0);
+}
+
+void TestDccFile::lastArrivalOfABurstShown() {
+    QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
+    c->p->clock.setFixed(now);
+    IrcScriptedPeer sender;
+    frm_dccget* dialog = start(sender, 4000, target());
+    QVERIFY(dialog);
+    sender.send(pattern(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->Label1->text(), QStringLiteral("1000 of 4000"), 5000);
+    // Half the file 60 ms after that showing, then silence.
+    now = now.addMSecs(60);
+    c->p->clock.setFixed(now);
+    sender.send(pattern(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(acksIn(sender.received()).contains(2000u), 5000);
+    // Due when the interval since the last showing is up, by the clock.
+    QCOMPARE(transfer().progressCatchUpMs(target()), int(DccFileTransfer::ProgressIntervalMs - 60));
+    c->p->clock.setFixed(now.addMSecs(DccFileTransfer::ProgressIntervalMs - 60));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->Label1->text(), QStringLiteral("2000 of 4000"), 5000);
+    QCOMPARE(transfer().progressCatchUpMs(target()), -1);
+    QCOMPARE(dialog->ProgressBar1->value(), 50);
+    QCOMPARE(dialog->ownPanel()->ToolTipText(), QStringLiteral("Get from bob 50% complete"));
+}
+
+void TestDccFile::endedReceiveShowsItsFinalCount() {
+    c->p->clock.setFixed(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+    IrcScriptedPeer sender;
+    QSignalSpy ended(&transfer(), &DccFileTransfer::receiveEnded);
+    frm_dccget* dialog = start(sender, 4000, target());
+    QVERIFY(dialog);
+    sender.send(pattern(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->Label1->text(), QStringLiteral("1000 of 4000"), 5000);
+    // Another 1000 bytes within the interval, and the sender is gone.
+    sender.send(pattern(1000));
+    sender.closeClient();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    QCOMPARE(dialog->Label1->text(), QStringLiteral("Incomplete transfer, please retry"));
+    QCOMPARE(dialog->ProgressBar1->value(), 50);
+    QCOMPARE(dialog->ownPanel()->ToolTipText(), QStringLiteral("Get from bob 50% complete"));
+    QCOMPARE(contents(target()), pattern(1000).repeated(2));
+}
+
+void TestDccFile::silentSenderTimesOut() {
+    // The wait goes by the program's clock, held here and moved by hand.
+    QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
+    c->p->clock.setFixed(now);
+    IrcScriptedPeer sender;
+    constexpr int idleMs = 300;
+    transfer().setIdleTimeout(idleMs);
     QSignalSpy ended(&transfer(), &DccFileTransfer::receiveEnded);
     frm_dccget* dialog = start(sender, 1000, target());
     QVERIFY(dialog);
     // Each arrival starts the wait again: together they outlast it.
     for (int i = 0; i < 5; ++i) {
+        now = now.addMSecs(idleMs - 50);
+        c->p->clock.setFixed(now);
         QVERIFY(sendAndWaitForAck(sender, pattern(100)));
-        QTest::qWait(300);
     }
+    // However often the wait is looked at meanwhile, it has not run out.
+    QTest::qWait(2 * idleMs);
     QCOMPARE(ended.size(), 0);
+    c->p->clock.setFixed(now.addMSecs(idleMs));
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     QCOMPARE(ended.first().at(1).toBool(), false);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Incomplete transfer, please retry"));

@@ -69,6 +69,19 @@ void TestSafeFileName::mapsIntoFolder_data() {
                                          << "a__b";
     QTest::newRow("byte order mark") << "a\ufeffb"
                                      << "a_b";
+    QTest::newRow("soft hyphen") << "a\u00adb"
+                                 << "a_b";
+    QTest::newRow("deprecated format controls") << "a\u206a\u206b\u206c\u206d\u206e\u206fb"
+                                                << "a______b";
+    QTest::newRow("interlinear annotation") << "a\ufff9\ufffa\ufffbb"
+                                            << "a___b";
+    QTest::newRow("Arabic number sign") << "a\u0600b"
+                                        << "a_b";
+    // Outside the basic plane: one "_" for each character, not each half.
+    QTest::newRow("tag characters") << "report\U000E0001\U000E0041\U000E007F.pdf"
+                                    << "report___.pdf";
+    QTest::newRow("musical format characters") << "a\U0001D173b"
+                                               << "a_b";
     QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c"
                                                    << "a_b_c";
     QTest::newRow("non-joiner kept") << "\u0645\u06cc\u200c\u062e\u0648\u0627\u0645.txt"

@@ -12,8 +12,8 @@
 // among the scripts the user runs by name (the cmd folder): it goes to the
 // download folder instead.
 
-#include "connection/CtcpReplyLimit.h"
 #include "connection/DccOffer.h"
+#include "connection/WindowLimit.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "connection/CtcpReplyLimit.h"
+#include "connection/WindowLimit.h"
 
 bool WindowLimit::allow(const QDateTime& now) {
     // One stamped after `now` (the clock was set back) counts as long ago.

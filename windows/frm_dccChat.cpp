@@ -83,6 +83,11 @@ void frm_dccChat::trimConsole() {
     if (through < 0)
         return;
     console->removeHead(box.paragraphEnd(through));
+    // The console's writes wait for its next paint, and until then its
+    // document keeps every character written, the ones just removed too: a
+    // flood would pile up many times the bound between two paints. Ending
+    // the writes here lets it drop them, once per trim.
+    box.closeEditBatch();
 }
 
 bool frm_dccChat::send(const QString& line) {

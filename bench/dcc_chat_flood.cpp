@@ -1,12 +1,15 @@
-// A DCC chat peer that floods: a chat the program offers is taken up by a
+// DCC chat peers that flood: a chat the program offers is taken up by a
 // peer on loopback, in a thread of its own, that writes numbered lines as
-// fast as the connection takes them for 5 s. The chat window is shown, as
-// the user sees it. Figures: the lines shown per second, and the longest gap
-// between two firings of a 0 ms timer while the flood runs (how long the
-// user may wait for anything else). Then the user closes the chat in mid
-// flood: the window and its socket go at once, and the lines shown are
-// every line from the first, in order, each once.
+// fast as the connection takes them for 5 s; once with short lines, once
+// with 8,000-byte lines. The chat window is shown, as the user sees it.
+// Figures: the short lines shown per second; the longest gap between two
+// firings of a 0 ms timer while either flood runs (how long the user may
+// wait for anything else); and what either flood added to the process's
+// peak resident memory. Then the user closes the chat in mid flood: the
+// window and its socket go at once, and the console holds the newest lines,
+// in order, each once, within its bound.
 
+#include "bench/ResidentMemory.h"
 #include "connection/DccChatSockets.h"
 #include "connection/frm_main.h"
 #include "console/absRichEdit.h"
@@ -30,25 +33,33 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
 
 constexpr int FloodMs = 5000;
 constexpr int RunTimeoutMs = 60000;
-constexpr int LinesPerBatch = 1024;
-const QByteArray Template = "line 000000000 of the flood, written as fast as the peer can\r\n";
+constexpr qsizetype BatchBytes = 64 * 1024;
+const QByteArray ShortLine = "line 000000000 of the flood, written as fast as the peer can\r\n";
+constexpr qsizetype LongLineBytes = 8000;
 constexpr qsizetype NumberAt = 5;
 constexpr int Digits = 9;
+
+struct Figures {
+    double linesPerSecond = 0;
+    qint64 longestTurnNs = 0;
+    double residentGrowthMiB = 0;
+};
 
 int fail(const char* what) {
     std::fprintf(stderr, "dcc_chat_flood: %s\n", what);
     return 1;
 }
 
-// The peer: connects to `port` and writes numbered lines until `stop` or
-// its own deadline, or until the program closes the chat.
-void flood(quint16 port, const std::atomic<bool>& stop) {
+// The peer: connects to `port` and writes numbered lines made from `line`
+// until `stop` or its own deadline, or until the program closes the chat.
+void flood(quint16 port, const QByteArray& line, const std::atomic<bool>& stop) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return;
@@ -61,14 +72,15 @@ void flood(quint16 port, const std::atomic<bool>& stop) {
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FloodMs);
-    QByteArray batch = Template.repeated(LinesPerBatch);
+    const qsizetype linesPerBatch = std::max<qsizetype>(1, BatchBytes / line.size());
+    QByteArray batch = line.repeated(linesPerBatch);
     qint64 next = 0;
     qsizetype sent = batch.size(); // nothing of a batch is made yet
     while (!stop && std::chrono::steady_clock::now() < deadline) {
         if (sent == batch.size()) {
             // Each line of the batch gets its number written over.
-            for (int i = 0; i < LinesPerBatch; ++i) {
-                char* digits = batch.data() + i * Template.size() + NumberAt;
+            for (qsizetype i = 0; i < linesPerBatch; ++i) {
+                char* digits = batch.data() + i * line.size() + NumberAt;
                 for (qint64 n = next++, k = Digits - 1; k >= 0; --k, n /= 10)
                     digits[k] = char('0' + n % 10);
             }
@@ -98,25 +110,23 @@ qint64 numberOf(QStringView line) {
     return ok ? n : -1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TempProgramFolder folder;
-    Program p(folder.path());
-    p.settings.setValue(QStringLiteral("PROFILE_NICKNAME"), QStringLiteral("bench"));
-    p.mainFrame().resize(1024, 768);
-    p.mainFrame().Show();
-
+// One flood of lines made from `line`, from the chat's offer to its close;
+// nullopt (and a line on stderr) when it does not go as it should.
+std::optional<Figures> runFlood(Program& p, const QByteArray& line) {
+    const auto failed = [](const char* what) {
+        fail(what);
+        return std::optional<Figures>();
+    };
     DccChatSockets& chats = *p.mainFrame().dccChatSockets;
+    const double residentBefore = residentMiB();
+    const bool peakReset = resetPeakResident();
+    double peakSampled = residentBefore;
     const int index = chats.listenFor(QStringLiteral("peer"));
     if (index < 0)
-        return fail("the chat does not listen");
+        return failed("the chat does not listen");
     const auto port = quint16((*p.mainFrame().DCC)[index]->LocalPort());
     std::atomic<bool> stop = false;
-    std::thread peer(flood, port, std::cref(stop));
+    std::thread peer(flood, port, line, std::cref(stop));
 
     // The run goes in a plain event loop, as the program's own.
     QEventLoop run;
@@ -128,11 +138,14 @@ int main(int argc, char** argv) {
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         longestTurnNs = std::max(longestTurnNs, sinceLast.nsecsElapsed());
+        peakSampled = std::max(peakSampled, residentMiB());
         sinceLast.start();
     });
     QPointer<frm_dccChat> chat;
     QString text;
+    qint32 consoleSize = 0;
     double seconds = 0;
+    double residentPeak = 0;
     // The flood is timed from the chat window's opening.
     QTimer opened;
     opened.setInterval(0);
@@ -147,9 +160,11 @@ int main(int argc, char** argv) {
         QTimer::singleShot(FloodMs, &run, [&] {
             turns.stop();
             seconds = clock.nsecsElapsed() / 1e9;
+            residentPeak = std::max(peakSampled, peakReset ? peakResidentMiB() : 0.0);
             if (!chat)
                 return run.quit();
             text = chat->console->Text();
+            consoleSize = chat->console->FileSize();
             // The user closes the chat while the peer still writes.
             int cancel = 0;
             chat->Form_QueryUnload(cancel, 0);
@@ -161,25 +176,61 @@ int main(int argc, char** argv) {
     stop = true;
     peer.join();
     if (seconds == 0)
-        return fail("no chat window opened");
+        return failed("no chat window opened");
     if (!chat)
-        return fail("the chat window closed during the flood");
+        return failed("the chat window closed during the flood");
     if (p.forms().contains(chat.data()) || p.mainFrame().DCC->isLoaded(index))
-        return fail("the chat did not close");
+        return failed("the chat did not close");
+    if (consoleSize > frm_dccChat::TrimAbove)
+        return failed("the console passed its bound");
 
-    // Every line from the first, in order, each once.
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (lines.size() < 2 || lines.at(1) != u"DCC Connection Established")
-        return fail("the chat did not open with its first line");
-    qint64 shown = 0;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        if (numberOf(lines.at(i)) != shown++)
-            return fail("lines were lost, doubled or shown out of order");
+    // The newest lines, in order, each once; the first of them is line 0
+    // while the console still holds the chat's opening.
+    QStringList lines = text.split(QStringLiteral("\r\n")).mid(1);
+    if (lines.isEmpty())
+        return failed("the console is empty");
+    const bool fromTheStart = lines.first() == u"DCC Connection Established";
+    if (fromTheStart)
+        lines.removeFirst();
+    if (lines.isEmpty())
+        return failed("no line was shown");
+    qint64 next = numberOf(lines.first());
+    if (next < 0 || (fromTheStart && next != 0))
+        return failed("the console does not start with a whole line");
+    for (const QString& shown : std::as_const(lines)) {
+        if (numberOf(shown) != next++)
+            return failed("lines were lost, doubled or shown out of order");
     }
-    if (shown == 0)
-        return fail("no line was shown");
+    // Kept out of the way of the next flood.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return Figures{double(next) / seconds, longestTurnNs, residentPeak - residentBefore};
+}
 
-    std::printf("dcc_chat_flood_lines_per_s: %.0f lines/s\n", double(shown) / seconds);
-    std::printf("dcc_chat_flood_longest_turn_ms: %.1f ms\n", double(longestTurnNs) / 1e6);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TempProgramFolder folder;
+    Program p(folder.path());
+    p.settings.setValue(QStringLiteral("PROFILE_NICKNAME"), QStringLiteral("bench"));
+    p.mainFrame().resize(1024, 768);
+    p.mainFrame().Show();
+
+    QByteArray longLine = ShortLine.first(NumberAt + Digits + 1);
+    longLine += QByteArray(LongLineBytes - longLine.size() - 2, 'x') + "\r\n";
+    const std::optional<Figures> shortLines = runFlood(p, ShortLine);
+    if (!shortLines)
+        return 1;
+    const std::optional<Figures> longLines = runFlood(p, longLine);
+    if (!longLines)
+        return 1;
+
+    std::printf("dcc_chat_flood_lines_per_s: %.0f lines/s\n", shortLines->linesPerSecond);
+    std::printf("dcc_chat_flood_longest_turn_ms: %.1f ms\n",
+                double(std::max(shortLines->longestTurnNs, longLines->longestTurnNs)) / 1e6);
+    std::printf("dcc_chat_flood_rss_growth_mib: %.1f MiB\n",
+                std::max(shortLines->residentGrowthMiB, longLines->residentGrowthMiB));
     return 0;
 }

@@ -70,8 +70,15 @@ void ChannelEvents::serverReply(const QString& command, const QStringList& param
 }
 
 ChannelWindow* ChannelEvents::channelWindow(const QString& channel) const {
-    const int index = FindForm(m_program, channel);
-    return index < 0 ? nullptr : dynamic_cast<ChannelWindow*>(m_program.forms().at(index));
+    // By kind as well as by name: a chat or a query never stands for a
+    // channel, whatever its name.
+    for (Form* form : m_program.forms()) {
+        if (form->Tag().compare(channel, Qt::CaseInsensitive) != 0)
+            continue;
+        if (auto* chan = dynamic_cast<ChannelWindow*>(form))
+            return chan;
+    }
+    return nullptr;
 }
 
 bool ChannelEvents::isSelf(const QString& nick) const {
@@ -89,10 +96,18 @@ bool ChannelEvents::takesArgument(QChar mode, QChar sign) const {
 }
 
 void ChannelEvents::closeChannel(const QString& channel) {
-    RemovePanel(m_program, channel);
-    const int index = FindForm(m_program, channel);
-    if (index >= 0)
-        m_program.forms().at(index)->Unload();
+    auto* window = dynamic_cast<Form*>(channelWindow(channel));
+    if (window == nullptr)
+        return;
+    // The window's own panel, not one of another window of that name.
+    platform::SwitchBar* bar = m_program.mainFrame().StatusBar1;
+    for (int i = 1; i <= bar->Count(); ++i) {
+        if (WindowOfPanel(m_program, i) == window) {
+            bar->Remove(i);
+            break;
+        }
+    }
+    window->Unload();
 }
 
 void ChannelEvents::Yarv1_UserJoined(const QString& mask, const QString& channel) {
@@ -140,7 +155,10 @@ void ChannelEvents::Yarv1_UserJoined(const QString& mask, const QString& channel
 void ChannelEvents::Yarv1_UserParted(const QString& mask, const QString& channel) {
     const QString nick = Yarv::NickFromMask(mask);
     if (isSelf(nick)) {
-        closeChannel(channel);
+        // Only a channel is ever left; a server naming anything else closes
+        // nothing.
+        if (isChannel(channel))
+            closeChannel(channel);
         return;
     }
     ChannelWindow* chan = channelWindow(channel);
@@ -170,6 +188,9 @@ void ChannelEvents::Yarv1_UserKicked(const QString& byMask, const QString& chann
         chan->UpdateNicksTotal();
         return;
     }
+    // A kick from anything but a channel is ignored whole: no line, no rejoin.
+    if (!isChannel(channel))
+        return;
     closeChannel(channel);
     const QString by = isSelf(kicker) ? QStringLiteral("yourself") : kicker;
     ServerEcho(p,

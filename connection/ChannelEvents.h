@@ -43,12 +43,15 @@ private:
     // of a names list (366).
     void serverReply(const QString& command, const QStringList& params);
     void resetServerFeatures();
-    // The open channel window of the channel; nullptr when none is open.
+    // The open channel window of the channel (a window of that name that is
+    // a channel window); nullptr when none is open.
     ChannelWindow* channelWindow(const QString& channel) const;
     bool isSelf(const QString& nick) const;
     bool isChannel(const QString& target) const;
     // Whether a mode letter takes an argument when set (sign "+") or cleared.
     bool takesArgument(QChar mode, QChar sign) const;
+    // Unloads the channel's window and removes its own panel; nothing when
+    // no channel window of that name is open.
     void closeChannel(const QString& channel);
 
     Program& m_program;

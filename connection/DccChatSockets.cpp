@@ -104,6 +104,18 @@ void DccChatSockets::drop(int index) {
     m_sockets.Unload(index);
 }
 
+void DccChatSockets::windowGone(int index, const frm_dccChat* window) {
+    // By then a new chat may hold the element, and keeps its state.
+    const auto it = m_chats.constFind(index);
+    if (it != m_chats.cend() && it->window == window)
+        drop(index);
+}
+
+qsizetype DccChatSockets::heldBytes(int index) const {
+    const auto it = m_chats.constFind(index);
+    return it == m_chats.cend() ? 0 : it->buffer.size() - it->shown;
+}
+
 void DccChatSockets::DCC_ConnectionRequest(int index, qintptr requestID) {
     Winsock* socket = m_sockets[index];
     // Only a chat's own listener takes a peer, and only one: element 0 and
@@ -136,10 +148,10 @@ void DccChatSockets::openWindow(int index) {
     const QString nick = m_sockets[index]->Tag;
     auto* chat = new frm_dccChat(p, index);
     chat->setTag(nick);
-    connect(chat, &QObject::destroyed, this, [this, index] {
-        stopTimer(index);
-        m_chats.remove(index);
-    });
+    m_chats[index].window = chat;
+    const auto gone = [this, index, chat] { windowGone(index, chat); };
+    connect(chat, &Form::unloaded, this, gone);
+    connect(chat, &QObject::destroyed, this, gone);
     chat->Show();
     chat->addPanel();
     chat->disp(QStringLiteral("DCC Connection Established"), false,

@@ -1,8 +1,9 @@
 #pragma once
 // The frame's DCC chat sockets (the `DCC` array): offers the user makes
 // listen for the peer; offers the user accepts connect to the peer. Once
-// connected, each chat has its own window, which owns the socket; the peer's
-// lines are shown there and its close is announced there.
+// connected, each chat has its own window; the peer's lines are shown there
+// and its close is announced there. The chat ends as its window is unloaded,
+// however that comes: its socket and its state go at once.
 //
 // A peer's bytes are cut into lines at CR, LF or CR LF; a line waits for its
 // end, and one longer than the receive buffer (8 KiB) is shown cut, the rest
@@ -64,6 +65,8 @@ public:
     }
     // Test seam: how long one turn may show lines; 0 shows one line a turn.
     void setShowBudget(int ms) { m_showBudgetMs = ms; }
+    // Test seam: the bytes read from the chat's socket and not shown yet.
+    qsizetype heldBytes(int index) const;
 
     void DCC_ConnectionRequest(int index, qintptr requestID);
     void DCC_Connect(int index);
@@ -81,6 +84,9 @@ private:
         // The peer has gone; announced once the lines read before are shown.
         bool closed = false;
         QPointer<QTimer> timer;
+        // The chat's window once it is open: only its own going ends the
+        // chat, not that of an earlier window on the same element.
+        const frm_dccChat* window = nullptr;
     };
 
     // The chat window of an element; only chat windows are looked at.
@@ -103,6 +109,9 @@ private:
     void startTimer(int index, int ms);
     void stopTimer(int index);
     void drop(int index);
+    // The chat of `window` ends as the window goes: unloaded, or destroyed
+    // without that.
+    void windowGone(int index, const frm_dccChat* window);
 
     Program& m_program;
     platform::WinsockArray& m_sockets;

@@ -32,10 +32,13 @@ Form::~Form() {
 }
 
 void Form::Unload() {
+    const bool open = m_program.forms().contains(this);
     Hide();
     m_program.removeForm(this);
     m_program.addUnloading(this);
     deleteLater();
+    if (open)
+        emit unloaded();
 }
 
 void Form::Form_QueryUnload(int& Cancel, int UnloadMode) {

@@ -45,7 +45,7 @@ public:
 
     // Unloads the form: it leaves the open windows and the screen at once and
     // is destroyed when control returns to the event loop, so a handler of
-    // the form itself can unload it.
+    // the form itself can unload it. `unloaded` is raised once, as it leaves.
     void Unload();
 
     // The close handler every close request reaches first: the close box
@@ -87,6 +87,11 @@ public:
     // lies inside the available area of the screen it is most on (the
     // primary screen when none).
     void keepOnScreen();
+
+Q_SIGNALS:
+    // The form left the open windows; what it held should go now, not at its
+    // later destruction.
+    void unloaded();
 
 protected:
     // A close request from the window system goes through requestClose; Qt

@@ -8,12 +8,15 @@
 #include "core/WindowLookup.h"
 #include "core/mod_kernel.h"
 #include "platform/irc/Ctcp.h"
+#include "platform/richedit/RichTextBox.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/winsock/WinsockArray.h"
 #include "windows/WindowLog.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -65,6 +68,26 @@ void frm_dccChat::disp(const QString& txt, bool timestamp, const QString& col) {
         }
     }
     dispLine(txt, false, col);
+    trimConsole();
+}
+
+void frm_dccChat::trimConsole() {
+    const qint32 size = console->FileSize();
+    if (size <= TrimAbove)
+        return;
+    // Every line starts with its line break, so the text up to the end of a
+    // line goes, and what stays starts at a break as before.
+    const RichTextBox& box = *console->rtfText;
+    const qint32 last = box.paragraphCount() - 1;
+    const qint32 through = std::min(box.paragraphOf(size - TrimTo), last - 1);
+    if (through < 0)
+        return;
+    console->removeHead(box.paragraphEnd(through));
+    // The console's writes wait for its next paint, and until then its
+    // document keeps every character written, the ones just removed too: a
+    // flood would pile up many times the bound between two paints. Ending
+    // the writes here lets it drop them, once per trim.
+    box.closeEditBatch();
 }
 
 bool frm_dccChat::send(const QString& line) {
@@ -132,7 +155,6 @@ void frm_dccChat::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Q_UNUSED(UnloadMode);
     Program& p = program();
     if (p.hasMainFrame()) {
-        p.mainFrame().DCC->Unload(m_socket);
         if (const int panel = ownSwitchbarPanel())
             p.mainFrame().StatusBar1->Remove(panel);
     }

@@ -1,21 +1,26 @@
 // DCC chats against peers on loopback sockets: lines as peers send them
-// (whole, split, several at once, too long, actions), a peer that floods,
-// two chats with one nick kept apart, a peer named like a window of the
-// program, the peer's close or reset, typing afterwards, the chat window's
-// own commands, its unread count and its log, the "ok" notice of a send
-// beside the chat's questions, and an exit with chats open.
+// (whole, split, several at once, too long, actions), a peer that floods
+// (what the chat holds unread, what its console keeps), two chats with one
+// nick kept apart, a peer named like a window of the program, the peer's
+// close or reset or a socket error, typing afterwards, the chat window's own
+// commands, its unread count and its log, the "ok" notice of a send beside
+// the chat's questions, a server naming a chat or a query as a channel, a
+// new chat opened as an old one closes, and an exit with chats open.
 
 #include "connection/DccChatSockets.h"
 #include "connection/DccFileTransfer.h"
 #include "core/CommandWindow.h"
 #include "core/ExitSequence.h"
 #include "core/mod_kernel.h"
+#include "platform/window/SwitchBar.h"
+#include "platform/winsock/WinsockArray.h"
 #include "tests/connection/ClientFixture.h"
 #include "tests/support/IrcScriptedPeer.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestMain.h"
 #include "windows/frm_dccChat.h"
 #include "windows/frm_notify.h"
+#include "windows/frm_query.h"
 
 #include <QLineEdit>
 #include <QTcpServer>
@@ -71,6 +76,7 @@ private Q_SLOTS:
     void tooLongALineIsCut();
     void floodLeavesTheProgramFree_data();
     void floodLeavesTheProgramFree();
+    void consoleKeepsTheNewestLines();
     void twoChatsWithOneNickApart();
     void peerNamedLikeAWindow();
     void peersCloseAsksOnce_data();
@@ -82,11 +88,17 @@ private Q_SLOTS:
     void unreadCountAndLog();
     void listenerTakesOnePeer();
     void connectFailureLeavesNothing();
+    void serverCannotCloseAChatOrAQuery_data();
+    void serverCannotCloseAChatOrAQuery();
+    void newChatKeepsItsState();
     void exitWithChatsOpenAsksNothing();
 
 private:
     // A chat with `nick` whose peer is `peer`; nullptr on failure.
     frm_dccChat* openChat(const QString& nick, ChatPeer& peer);
+    // A chat with bob, logged, behind the server window, so that each line
+    // shown counts as unread; nullptr on failure.
+    frm_dccChat* openLoggedChatBehind(ChatPeer& peer);
     static QStringList linesOf(const frm_dccChat* chat) {
         return chat->console->Text().split(QStringLiteral("\r\n")).mid(1);
     }
@@ -131,6 +143,17 @@ frm_dccChat* TestDccChat::openChat(const QString& nick, ChatPeer& peer) {
     if (!QTest::qWaitFor([&] { return DccChatWindows(*m_c->p).size() > before; }, 5000))
         return nullptr;
     return DccChatWindows(*m_c->p).last();
+}
+
+frm_dccChat* TestDccChat::openLoggedChatBehind(ChatPeer& peer) {
+    m_c->set("WIN_QUERY_LOGGING", QStringLiteral("TRUE"));
+    if (!QDir(m_c->folder.path()).mkpath(QStringLiteral("logs")))
+        return nullptr;
+    frm_dccChat* chat = openChat(QStringLiteral("bob"), peer);
+    if (chat == nullptr)
+        return nullptr;
+    m_c->p->serverWindow().Show();
+    return ActiveChild(*m_c->p) != chat ? chat : nullptr;
 }
 
 bool TestDccChat::peerSends(ChatPeer& peer, const QByteArrayList& packets) {
@@ -211,10 +234,10 @@ void TestDccChat::floodLeavesTheProgramFree() {
     constexpr int CloseAt = 1000;
     sockets().setShowBudget(budgetMs);
     // The log keeps every line the window showed, after the window too.
-    m_c->set("WIN_QUERY_LOGGING", QStringLiteral("TRUE"));
-    QVERIFY(QDir(m_c->folder.path()).mkpath(QStringLiteral("logs")));
+    // With another window active each line shown counts as unread and
+    // sets the chat panel's tip: seen here line by line, as it is shown.
     ChatPeer peer;
-    frm_dccChat* chat = openChat(QStringLiteral("bob"), peer);
+    frm_dccChat* chat = openLoggedChatBehind(peer);
     QVERIFY(chat);
     const QPointer<frm_dccChat> window(chat);
     const int index = chat->socketIndex();
@@ -222,19 +245,17 @@ void TestDccChat::floodLeavesTheProgramFree() {
     for (int n = 0; n < Lines; ++n)
         flood += "line " + QByteArray::number(n) + '\n';
 
-    // With another window active each line shown counts as unread and
-    // sets the chat panel's tip: seen here line by line, as it is shown.
-    m_c->p->serverWindow().Show();
-    QVERIFY(ActiveChild(*m_c->p) != chat);
     int shownAtClose = -1;
+    bool socketLoadedAtClose = true;
     EventWatcher lineShown(chat->ownPanel(), QEvent::ToolTipChange, [&] {
         if (!window || window->mwait() != CloseAt)
             return;
         if (closedByALine) {
-            // The window goes while its line is being shown (its panel,
-            // whose event this is, stays until the window is deleted).
+            // The window goes while its line is being shown, without its
+            // close handler; its socket goes with it at once.
             shownAtClose = window->mwait();
             window->Unload();
+            socketLoadedAtClose = m_c->p->mainFrame().DCC->isLoaded(index);
             return;
         }
         QTimer::singleShot(0, this, [&] {
@@ -242,10 +263,15 @@ void TestDccChat::floodLeavesTheProgramFree() {
             shownAtClose = window->mwait();
             int cancel = 0;
             window->Form_QueryUnload(cancel, 0);
+            socketLoadedAtClose = m_c->p->mainFrame().DCC->isLoaded(index);
         });
     });
     int lastTurn = 0;
     int mostInATurn = 0;
+    // What the chat read and has not shown yet, and what waits in its
+    // socket, between two turns.
+    qsizetype mostHeld = 0;
+    qint64 mostInSocket = 0;
     QTimer turns;
     turns.setInterval(0);
     connect(&turns, &QTimer::timeout, this, [&] {
@@ -253,6 +279,9 @@ void TestDccChat::floodLeavesTheProgramFree() {
             return;
         mostInATurn = std::max(mostInATurn, window->mwait() - lastTurn);
         lastTurn = window->mwait();
+        mostHeld = std::max(mostHeld, sockets().heldBytes(index));
+        if (const platform::Winsock* socket = (*m_c->p->mainFrame().DCC)[index])
+            mostInSocket = std::max(mostInSocket, socket->BytesReceived());
     });
     turns.start();
     peer.socket->write(flood);
@@ -261,11 +290,15 @@ void TestDccChat::floodLeavesTheProgramFree() {
 
     // The call queued in mid flood ran before the flood was shown.
     QVERIFY(shownAtClose >= CloseAt && shownAtClose < Lines);
-    if (!closedByALine) {
-        // The chat ended at the close.
-        QVERIFY(!m_c->p->mainFrame().DCC->isLoaded(index));
-        QTRY_COMPARE_WITH_TIMEOUT(peer.socket->state(), QAbstractSocket::UnconnectedState, 5000);
-    }
+    // The chat ended at the close.
+    QVERIFY(!socketLoadedAtClose);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.socket->state(), QAbstractSocket::UnconnectedState, 5000);
+    // The peer wrote far more than was shown, and waited for it in TCP:
+    // the chat read no more than a line's worth ahead of what it showed.
+    QVERIFY2(mostHeld < 2 * DccChatSockets::ReceiveBufferBytes,
+             QByteArray::number(mostHeld).constData());
+    QVERIFY2(mostInSocket <= DccChatSockets::ReceiveBufferBytes,
+             QByteArray::number(mostInSocket).constData());
     // The lines shown are every line from the first up to the close, in
     // order, and none after it.
     const QList<QByteArray> logged =
@@ -277,6 +310,58 @@ void TestDccChat::floodLeavesTheProgramFree() {
     // No turn showed more than its budget allows: one line.
     if (budgetMs == 0)
         QCOMPARE(mostInATurn, 1);
+}
+
+void TestDccChat::consoleKeepsTheNewestLines() {
+    // Long lines first, then short ones: the console passes its bound in
+    // both, and each time its oldest whole lines go.
+    constexpr int LongLines = 130;
+    constexpr int ShortLines = 10000;
+    ChatPeer peer;
+    frm_dccChat* chat = openLoggedChatBehind(peer);
+    QVERIFY(chat);
+    QStringList sent;
+    QByteArray flood;
+    for (int n = 0; n < LongLines; ++n) {
+        const QByteArray line =
+            "long " + QByteArray::number(n).rightJustified(4, '0') + ' ' + QByteArray(7990, 'x');
+        sent << QStringLiteral("<bob> ") + QString::fromLatin1(line);
+        flood += line + '\n';
+    }
+    for (int n = 0; n < ShortLines; ++n) {
+        const QByteArray line = "short " + QByteArray::number(n);
+        sent << QStringLiteral("<bob> ") + QString::fromLatin1(line);
+        flood += line + '\n';
+    }
+    qint32 largest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, this,
+            [&] { largest = std::max(largest, chat->console->FileSize()); });
+    turns.start();
+    peer.socket->write(flood);
+    QTRY_COMPARE_WITH_TIMEOUT(chat->mwait(), LongLines + ShortLines, 60000);
+    turns.stop();
+
+    const qint32 size = chat->console->FileSize();
+    QVERIFY2(largest <= frm_dccChat::TrimAbove, QByteArray::number(largest).constData());
+    QVERIFY(size <= frm_dccChat::TrimAbove);
+    // Trimmed to its lower mark, not further: what a trim left less a line
+    // at most, and the lines shown since.
+    QVERIFY2(size > frm_dccChat::TrimTo - 8100, QByteArray::number(size).constData());
+    // Whole lines, the newest ones, in order, ending with the peer's last.
+    const QStringList lines = linesOf(chat);
+    QVERIFY(lines.size() < sent.size());
+    QCOMPARE(lines, sent.mid(sent.size() - lines.size()));
+    QCOMPARE(chat->console->Text().left(2), QStringLiteral("\r\n"));
+    // The log and the unread count know every line.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_c->folder.read(QStringLiteral("logs/DCC-bob.log")),
+        (QStringList{"DCC Connection Established"} + sent).join(QStringLiteral("\r\n")).toLatin1() +
+            "\r\n",
+        5000);
+    QCOMPARE(chat->ownPanel()->ToolTipText(),
+             QStringLiteral("|DCC| bob(%1 messages waiting.)").arg(LongLines + ShortLines));
 }
 
 void TestDccChat::twoChatsWithOneNickApart() {
@@ -322,17 +407,19 @@ void TestDccChat::peerNamedLikeAWindow() {
 
 void TestDccChat::peersCloseAsksOnce_data() {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<bool>("resets");
+    QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("close") << QByteArray() << false << QStringList{};
+    QTest::newRow("close") << QByteArray() << "close" << QStringList{};
     QTest::newRow("lines, then close")
-        << QByteArray("one\ntwo\n") << false << QStringList{"<bob> one", "<bob> two"};
-    QTest::newRow("reset") << QByteArray() << true << QStringList{};
+        << QByteArray("one\ntwo\n") << "close" << QStringList{"<bob> one", "<bob> two"};
+    QTest::newRow("reset") << QByteArray() << "reset" << QStringList{};
+    // The connection stays up, but the client's socket reports an error.
+    QTest::newRow("socket error") << QByteArray() << "error" << QStringList{};
 }
 
 void TestDccChat::peersCloseAsksOnce() {
     QFETCH(QByteArray, before);
-    QFETCH(bool, resets);
+    QFETCH(QString, end);
     QFETCH(QStringList, shown);
     ScriptedAnswerer answers;
     answers.queueMessageBoxAnswer(platform::vbCancel);
@@ -341,10 +428,15 @@ void TestDccChat::peersCloseAsksOnce() {
     QVERIFY(chat);
     const QPointer<frm_dccChat> window(chat);
     peer.socket->write(before);
-    if (resets)
+    if (end == u"reset") {
         reset(*peer.socket);
-    else
+    } else if (end == u"error") {
+        platform::Winsock* socket = (*m_c->p->mainFrame().DCC)[chat->socketIndex()];
+        QVERIFY(socket);
+        emit socket->Error(10053, QStringLiteral("Software caused connection abort"));
+    } else {
         peer.socket->disconnectFromHost();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(answers.requests().size(), 1, 5000);
     QCOMPARE(answers.requests().first().prompt, QStringLiteral("Close window?"));
     QCOMPARE(answers.requests().first().buttons, int(platform::vbOKCancel));
@@ -451,13 +543,9 @@ void TestDccChat::commandsRunInTheChat() {
 }
 
 void TestDccChat::unreadCountAndLog() {
-    m_c->set("WIN_QUERY_LOGGING", QStringLiteral("TRUE"));
-    QVERIFY(QDir(m_c->folder.path()).mkpath(QStringLiteral("logs")));
     ChatPeer peer;
-    frm_dccChat* chat = openChat(QStringLiteral("bob"), peer);
+    frm_dccChat* chat = openLoggedChatBehind(peer);
     QVERIFY(chat);
-    m_c->p->serverWindow().Show();
-    QVERIFY(ActiveChild(*m_c->p) != chat);
     QVERIFY(peerSends(peer, {"one\ntwo\nthree\n"}));
     QTRY_COMPARE_WITH_TIMEOUT(chat->mwait(), 3, 5000);
     QCOMPARE(chat->ownPanel()->ToolTipText(), QStringLiteral("|DCC| bob(3 messages waiting.)"));
@@ -508,6 +596,92 @@ void TestDccChat::connectFailureLeavesNothing() {
     QVERIFY(lines.at(1).startsWith(QStringLiteral("Error: DCC chat with bob")));
     QVERIFY(lines.at(2).startsWith(QStringLiteral("Error: DCC chat with ann")));
     QVERIFY(DccChatWindows(*m_c->p).isEmpty());
+}
+
+void TestDccChat::serverCannotCloseAChatOrAQuery_data() {
+    QTest::addColumn<QByteArray>("leave");
+    QTest::newRow("PART") << QByteArray(":me!u@h PART %1");
+    QTest::newRow("KICK") << QByteArray(":op!o@h KICK %1 me :out");
+}
+
+void TestDccChat::serverCannotCloseAChatOrAQuery() {
+    QFETCH(QByteArray, leave);
+    const auto leaving = [&](const char* target) {
+        return QByteArray(leave).replace("%1", target);
+    };
+    Program& p = *m_c->p;
+    m_c->set("USE_AUTOREJOIN", QStringLiteral("1"));
+    ChatPeer peer;
+    const QPointer<frm_dccChat> chat = openChat(QStringLiteral("bob"), peer);
+    QVERIFY(chat);
+    const int index = chat->socketIndex();
+    // A chat the user named like the channel, opened first.
+    ChatPeer namesake;
+    const QPointer<frm_dccChat> likeTheChannel = openChat(QStringLiteral("#real"), namesake);
+    QVERIFY(likeTheChannel);
+    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :hello", ":me!u@h JOIN #real"});
+    const QPointer<Form> query = p.forms().value(FindForm(p, QStringLiteral("?carol")));
+    QVERIFY(query && qobject_cast<frm_query*>(query.data()));
+    // The channel's window, beside the chat of that name.
+    const auto channel = [&]() -> frm_chan* {
+        for (Form* form : p.forms()) {
+            if (auto* chan = qobject_cast<frm_chan*>(form); chan && chan->Tag() == u"#real")
+                return chan;
+        }
+        return nullptr;
+    };
+    QVERIFY(channel());
+    const QStringList panels{"Server", "bob", "#real", "?carol", "#real"};
+    QCOMPARE(m_c->panels(), panels);
+
+    // Names that are not channels: nothing closed, no line, no rejoin.
+    m_c->markServerLines();
+    m_c->serverSays(*m_irc, {leaving("bob"), leaving("?carol")});
+    QVERIFY(chat && p.forms().contains(chat.data()));
+    QVERIFY(query && p.forms().contains(query.data()));
+    QCOMPARE(m_c->panels(), panels);
+    QVERIFY(WindowOfPanel(p, 2) == chat);
+    QVERIFY(p.mainFrame().DCC->isLoaded(index));
+    QCOMPARE(m_c->newServerLines(), QStringList());
+    QVERIFY(!m_irc->lines().contains("JOIN bob"));
+    QVERIFY(!m_irc->lines().contains("JOIN ?carol"));
+    // Both still take what follows.
+    QVERIFY(peerSends(peer, {"still here\n"}));
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(chat).last(), QStringLiteral("<bob> still here"), 5000);
+    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :me too"});
+    QVERIFY(qobject_cast<frm_query*>(query.data())->console->Text().endsWith(u"me too"));
+
+    // A channel still closes, with its own panel, and nothing of the chat
+    // of its name.
+    m_c->serverSays(*m_irc, {leaving("#real")});
+    QVERIFY(!channel());
+    QCOMPARE(m_c->panels(), (QStringList{"Server", "bob", "#real", "?carol"}));
+    QVERIFY(likeTheChannel && p.forms().contains(likeTheChannel.data()));
+    QVERIFY(WindowOfPanel(p, 3) == likeTheChannel);
+    QVERIFY(chat && p.forms().contains(chat.data()));
+}
+
+void TestDccChat::newChatKeepsItsState() {
+    ChatPeer peer;
+    const QPointer<frm_dccChat> old = openChat(QStringLiteral("alice"), peer);
+    QVERIFY(old);
+    const int index = old->socketIndex();
+    // In one turn, as a script would: the chat closes and a new one with
+    // the same nick listens, on the element the old one left.
+    int cancel = 0;
+    old->Form_QueryUnload(cancel, 0);
+    const int listening = sockets().listenFor(QStringLiteral("alice"));
+    QCOMPARE(listening, index);
+    const quint16 port = quint16((*m_c->p->mainFrame().DCC)[listening]->LocalPort());
+    // The old window is deleted a turn later; the new chat outlives it.
+    QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
+    QTcpSocket newPeer;
+    newPeer.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(DccChatWindows(*m_c->p).size(), 1, 5000);
+    frm_dccChat* chat = DccChatWindows(*m_c->p).first();
+    QCOMPARE(chat->socketIndex(), listening);
+    newPeer.write("hi\n");
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(chat).last(), QStringLiteral("<alice> hi"), 5000);
 }
 
 void TestDccChat::exitWithChatsOpenAsksNothing() {

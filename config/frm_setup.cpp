@@ -599,7 +599,11 @@ void frm_setup::keepAboveFrame() {
     }
     if (QWindow* frameWindow = frame.windowHandle()) {
         watchFrameWindow(*frameWindow);
-        platform::SetTransientParentInPlace(*windowHandle(), *frameWindow);
+        // The window manager does not take the dialog as belonging to a
+        // window it does not manage yet, and would not ask again: a frame
+        // window not mapped yet gets it once mapped (watchFrameWindow).
+        if (platform::IsMappedNow(*frameWindow))
+            platform::SetTransientParentInPlace(*windowHandle(), *frameWindow);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -67,6 +69,19 @@ void MapAgain(QWindow& window) {
     // as nothing new; one it lost gets managed and mapped again.
     xcb_map_window(connection, xcb_window_t(window.winId()));
     xcb_flush(connection);
+}
+
+bool IsMappedNow(QWindow& window) {
+    xcb_connection_t* connection = xConnection();
+    if (!connection || !window.handle())
+        return window.isVisible();
+    // A request to map a window goes to the window manager, which maps it
+    // once it manages it; until then the window is not viewable.
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
 }
 
 QObject* WatchMapped(QWindow& window, QObject& owner, std::function<void()> mapped) {

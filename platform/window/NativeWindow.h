@@ -25,6 +25,10 @@ PLATFORM_EXPORT void SetTransientParentInPlace(QWindow& window, QWindow& parent)
 // unmapping it first. A window already mapped, or on its way, stays as it is.
 PLATFORM_EXPORT void MapAgain(QWindow& window);
 
+// Whether the window manager shows `window`'s native window of now: mapped
+// by it, so managed, and not unmapped since. Off X: whether Qt shows it.
+PLATFORM_EXPORT bool IsMappedNow(QWindow& window);
+
 // Calls `mapped` from the event loop each time the window manager maps
 // `window`'s native window (the window of now, also after Qt replaced it):
 // once shown, shown again or restored, the window is managed, and what is

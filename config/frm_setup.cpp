@@ -520,21 +520,10 @@ void frm_setup::List1_DblClick() {
 }
 
 bool frm_setup::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) &&
-        watched == m_frame && isVisible()) {
-        // The frame got a new native window (put on top or back) or was shown
-        // again (back from the tray), which the window manager takes as a new
-        // window: the dialog is made to belong to it and raised, once the
-        // change is done.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!isVisible())
-                    return;
-                keepAboveFrame();
-                raise();
-            },
-            Qt::QueuedConnection);
+    if (event->type() == QEvent::WinIdChange && watched == m_frame &&
+        m_frame->internalWinId() != 0) {
+        // The frame got its native window, or a new one (put on top or back).
+        watchFrameWindow(*m_frame->windowHandle());
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick &&
@@ -604,15 +593,36 @@ void frm_setup::keepAboveFrame() {
     if (!program().hasMainFrame() || windowHandle() == nullptr)
         return;
     frm_main& frame = program().mainFrame();
-    // Putting the frame on top or back gives it a new native window, and
-    // showing it again makes it new to the window manager; the dialog is
-    // then made to belong to it again (eventFilter).
     if (m_frame != &frame) {
         frame.installEventFilter(this);
         m_frame = &frame;
     }
-    if (QWindow* frameWindow = frame.windowHandle())
-        platform::SetTransientParentInPlace(*windowHandle(), *frameWindow);
+    if (QWindow* frameWindow = frame.windowHandle()) {
+        watchFrameWindow(*frameWindow);
+        // The window manager does not take the dialog as belonging to a
+        // window it does not manage yet, and would not ask again: a frame
+        // window not mapped yet gets it once mapped (watchFrameWindow).
+        if (platform::IsMappedNow(*frameWindow))
+            platform::SetTransientParentInPlace(*windowHandle(), *frameWindow);
+    }
+}
+
+void frm_setup::watchFrameWindow(QWindow& frameWindow) {
+    if (m_frameWindow == &frameWindow)
+        return;
+    delete m_frameMapWatch;
+    m_frameWindow = &frameWindow;
+    // Putting the frame on top or back gives it a new native window, and
+    // showing it again (from the tray) or restoring it makes it new to the
+    // window manager, which keeps the dialog above only a window it already
+    // manages: once it maps the frame, the dialog is made to belong to it
+    // again and raised.
+    m_frameMapWatch = platform::WatchMapped(frameWindow, *this, [this] {
+        if (!isVisible())
+            return;
+        keepAboveFrame();
+        raise();
+    });
 }
 
 void frm_setup::hideEvent(QHideEvent* event) {

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTextEdit;
+class QWindow;
 namespace platform {
 class FileListBox;
 }
@@ -176,12 +177,17 @@ private:
     // Keeps the dialog above the main frame, also when the frame stays on top:
     // it belongs to the frame's native window of now.
     void keepAboveFrame();
+    // Keeps the dialog above the frame's window whenever it is mapped.
+    void watchFrameWindow(QWindow& frameWindow);
     void chk_use_startupini_Click();
     void start_command_Change();
 
     bool m_startupWriteFailed = false;
-    // The main frame the dialog is kept above.
+    // The main frame the dialog is kept above, its window and the watch on
+    // that window's maps.
     QPointer<QWidget> m_frame;
+    QPointer<QWindow> m_frameWindow;
+    QPointer<QObject> m_frameMapWatch;
 
     QHash<QString, QCheckBox*> m_checkBoxes;
     QHash<QString, QLineEdit*> m_textBoxes;

@@ -1,9 +1,13 @@
 #include "platform/window/NativeWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -14,6 +18,34 @@ xcb_connection_t* xConnection() {
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+// Looks at the X events before Qt does, for the map of one window.
+class MapWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    MapWatch(QWindow& window, QObject& owner, std::function<void()> mapped)
+        : QObject(&owner), m_window(&window), m_mapped(std::move(mapped)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~MapWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !m_window || !m_window->handle())
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+            return false;
+        const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
+        if (map->window == xcb_window_t(m_window->winId()))
+            QMetaObject::invokeMethod(this, m_mapped, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    std::function<void()> m_mapped;
+};
 
 } // namespace
 
@@ -37,6 +69,23 @@ void MapAgain(QWindow& window) {
     // as nothing new; one it lost gets managed and mapped again.
     xcb_map_window(connection, xcb_window_t(window.winId()));
     xcb_flush(connection);
+}
+
+bool IsMappedNow(QWindow& window) {
+    xcb_connection_t* connection = xConnection();
+    if (!connection || !window.handle())
+        return window.isVisible();
+    // A request to map a window goes to the window manager, which maps it
+    // once it manages it; until then the window is not viewable.
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+QObject* WatchMapped(QWindow& window, QObject& owner, std::function<void()> mapped) {
+    return new MapWatch(window, owner, std::move(mapped));
 }
 
 } // namespace platform

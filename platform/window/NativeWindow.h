@@ -6,6 +6,9 @@
 
 #include "platform_export.h"
 
+#include <functional>
+
+class QObject;
 class QWindow;
 
 namespace platform {
@@ -21,5 +24,18 @@ PLATFORM_EXPORT void SetTransientParentInPlace(QWindow& window, QWindow& parent)
 // Asks the window manager to map a window Qt counts visible, without
 // unmapping it first. A window already mapped, or on its way, stays as it is.
 PLATFORM_EXPORT void MapAgain(QWindow& window);
+
+// Whether the window manager shows `window`'s native window of now: mapped
+// by it, so managed, and not unmapped since. Off X: whether Qt shows it.
+PLATFORM_EXPORT bool IsMappedNow(QWindow& window);
+
+// Calls `mapped` from the event loop each time the window manager maps
+// `window`'s native window (the window of now, also after Qt replaced it):
+// once shown, shown again or restored, the window is managed, and what is
+// written about it refers to a window the window manager knows. Qt's own
+// exposure cannot tell this, since it may still count the window exposed
+// from before. The watch is a child of `owner` and ends with it (or when
+// deleted).
+PLATFORM_EXPORT QObject* WatchMapped(QWindow& window, QObject& owner, std::function<void()> mapped);
 
 } // namespace platform

@@ -58,7 +58,10 @@ int fail(const char* what) {
 }
 
 // The peer: connects to `port` and writes numbered lines made from `line`
-// until `stop` or its own deadline, or until the program closes the chat.
+// until the program closes the chat in mid flood, or until `stop` or the
+// run's own deadline. It never ends the flood first: its deadline counts
+// from its connect, before the window opens, and a chat that ended on the
+// peer's side would show its close among the lines.
 void flood(quint16 port, const QByteArray& line, const std::atomic<bool>& stop) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -71,7 +74,8 @@ void flood(quint16 port, const QByteArray& line, const std::atomic<bool>& stop) 
         ::close(fd);
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FloodMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(RunTimeoutMs);
     const qsizetype linesPerBatch = std::max<qsizetype>(1, BatchBytes / line.size());
     QByteArray batch = line.repeated(linesPerBatch);
     qint64 next = 0;
@@ -197,9 +201,13 @@ std::optional<Figures> runFlood(Program& p, const QByteArray& line) {
     qint64 next = numberOf(lines.first());
     if (next < 0 || (fromTheStart && next != 0))
         return failed("the console does not start with a whole line");
-    for (const QString& shown : std::as_const(lines)) {
-        if (numberOf(shown) != next++)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (numberOf(lines.at(i)) != next++) {
+            std::fprintf(stderr, "dcc_chat_flood: line %lld of %lld, line %lld expected: %s\n",
+                         static_cast<long long>(i), static_cast<long long>(lines.size()),
+                         static_cast<long long>(next - 1), qPrintable(lines.at(i).left(40)));
             return failed("lines were lost, doubled or shown out of order");
+        }
     }
     // Kept out of the way of the next flood.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -25,6 +25,9 @@
 #include <QWindow>
 #include <QtTest>
 
+using x11probe::nativeWindow;
+using x11probe::stackedAbove;
+
 namespace {
 void setOnTop(Program& p, bool on) {
     Setting(p, QStringLiteral("MAINFORM_ONTOP"),
@@ -38,20 +41,6 @@ template <typename Box> Box* openBox() {
             return box;
     }
     return nullptr;
-}
-
-// The native window a widget has now. QWidget::winId() keeps the first one
-// when Qt replaces it (new window flags); the widget's QWindow knows.
-WId nativeWindow(const QWidget& widget) {
-    return widget.windowHandle() ? widget.windowHandle()->winId() : 0;
-}
-
-// Whether the window manager stacks `upper` above `lower`.
-bool stackedAbove(const QWidget& upper, const QWidget& lower) {
-    const QList<WId> order = x11probe::stacking();
-    const qsizetype up = order.indexOf(nativeWindow(upper));
-    const qsizetype low = order.indexOf(nativeWindow(lower));
-    return up >= 0 && low >= 0 && up > low;
 }
 
 } // namespace

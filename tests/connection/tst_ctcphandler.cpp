@@ -502,7 +502,8 @@ void TestCtcpHandler::noOfferedFileAmongScripts() {
 
 void TestCtcpHandler::fivePromptsInThirtySeconds() {
     ScriptedAnswerer answers;
-    QDateTime now = m_c->p->clock.now();
+    const QDateTime first = m_c->p->clock.now();
+    QDateTime now = first;
     // Twenty offers in two seconds from four nicks, chats and files, each
     // answered No (or cancelled) at once.
     for (int i = 0; i < 20; ++i) {
@@ -514,23 +515,27 @@ void TestCtcpHandler::fivePromptsInThirtySeconds() {
         now = now.addMSecs(100);
         m_c->p->clock.setFixed(now);
     }
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow);
+    QCOMPARE(answers.requests().size(), 5);
     const QStringList refused = shownWith(QStringLiteral(" refused: "));
-    QCOMPARE(refused.size(), 20 - DccOfferPrompts::PromptsPerWindow);
+    QCOMPARE(refused.size(), 15);
     for (const QString& line : refused) {
         QVERIFY2(line.startsWith(QStringLiteral("Error: DCC offer from n")) &&
                      line.endsWith(QStringLiteral(" refused: too many offers")),
                  qPrintable(line));
     }
     QVERIFY(sentSinceMark().isEmpty());
-    // Thirty seconds after the first prompt, one more may come.
-    m_c->p->clock.setFixed(now.addMSecs(DccOfferPrompts::PromptWindowMs - 2000));
+    // Thirty seconds after the first prompt, not before, one more may come.
+    m_c->p->clock.setFixed(first.addMSecs(29999));
     serverSays({":n0!u@h PRIVMSG me :\x01"
                 "DCC CHAT chat 2130706433 5000\x01"});
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    QCOMPARE(answers.requests().size(), 5);
+    m_c->p->clock.setFixed(first.addMSecs(30000));
+    serverSays({":n0!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), 6);
     serverSays({":n1!u@h PRIVMSG me :\x01"
                 "DCC CHAT chat 2130706433 5000\x01"});
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    QCOMPARE(answers.requests().size(), 6);
 }
 
 void TestCtcpHandler::askedAgainIsTheSameOffer() {
@@ -552,13 +557,13 @@ void TestCtcpHandler::askedAgainIsTheSameOffer() {
     QCOMPARE(answers.requests().at(1).prompt, QStringLiteral("File exists!"));
     QCOMPARE(answers.requests().at(4).title, QStringLiteral("File recieve"));
     // One offer so far: four more are put to the user, the next is not.
-    for (int i = 0; i < DccOfferPrompts::PromptsPerWindow - 1; ++i) {
+    for (int i = 0; i < 4; ++i) {
         answers.queueInputCancel();
         serverSays({offer});
     }
-    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(answers.requests().size(), 5 + 4);
     serverSays({offer});
-    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(answers.requests().size(), 5 + 4);
     QCOMPARE(shownWith(QStringLiteral("refused: too many offers")).size(), 1);
 }
 

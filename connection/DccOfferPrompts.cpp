@@ -48,7 +48,7 @@ QString insteadOfScripts(Program& p, const QString& folder) {
 DccOfferPrompts::DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                                  QObject* parent)
     : QObject(parent), m_program(program), m_chats(chats), m_files(files),
-      m_prompts(PromptWindowMs, PromptsPerWindow) {}
+      m_prompts(PromptSpanMs, PromptsPerSpan) {}
 
 bool DccOfferPrompts::isChannel(const QString& target) const {
     return IsChannelName(m_program, target);

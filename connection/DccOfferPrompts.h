@@ -13,7 +13,7 @@
 // download folder instead.
 
 #include "connection/DccOffer.h"
-#include "connection/WindowLimit.h"
+#include "connection/RateLimit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,10 +27,10 @@ class frm_dccChat;
 class DccOfferPrompts : public QObject {
     Q_OBJECT
 public:
-    // Offers put to the user at most in any window (chat and file alike; a
+    // Offers put to the user at most in any span (chat and file alike; a
     // file prompt asked again after "File exists!" is the same offer's).
-    static constexpr qint64 PromptWindowMs = 30000;
-    static constexpr int PromptsPerWindow = 5;
+    static constexpr qint64 PromptSpanMs = 30000;
+    static constexpr int PromptsPerSpan = 5;
 
     DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                     QObject* parent = nullptr);
@@ -55,7 +55,7 @@ private:
     Program& m_program;
     DccChatSockets& m_chats;
     DccFileTransfer& m_files;
-    WindowLimit m_prompts;
+    RateLimit m_prompts;
 };
 
 // After the peer of `window` closed: "Close window?" (OK, Cancel), shown

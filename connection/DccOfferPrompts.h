@@ -9,8 +9,8 @@
 // offers are put to the user in any thirty seconds, by the program's clock,
 // whoever sends them; the others are refused, so that a stream of offers
 // cannot keep a question in front of the user. No offered file is saved
-// among the scripts the user runs by name (the cmd folder): it goes to the
-// download folder instead.
+// among the scripts the user runs by name (the cmd folder) or as one of the
+// program's own files: it goes to the download folder instead.
 
 #include "connection/DccOffer.h"
 #include "connection/RateLimit.h"
@@ -45,7 +45,8 @@ public:
     // the download folder, made when missing, when that is empty or in the
     // cmd folder), under a new name when one of that name is there. A
     // relative path the user answers is under the program folder too; one
-    // in the cmd folder is saved under its file name in the download folder.
+    // in the cmd folder, or one naming a file the program keeps apart there,
+    // is saved under its file name in the download folder.
     QString defaultPath(const DccOffer& offer);
 
 private:

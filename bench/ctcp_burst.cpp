@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     for (const QByteArray& line : server.lines())
         replies += line.startsWith("NOTICE ") ? 1 : 0;
     const int allowed =
-        CtcpReplyLimit::PerWindow *
-        (1 + static_cast<int>(std::ceil(seconds * 1000 / double(CtcpReplyLimit::WindowMs))));
+        CtcpReplyLimit::PerSpan *
+        (1 + static_cast<int>(std::ceil(seconds * 1000 / double(CtcpReplyLimit::SpanMs))));
     if (replies < 1 || replies > allowed) {
         std::fprintf(stderr, "ctcp_burst: %d replies\n", replies);
         return fail("the replies broke the limit");

@@ -5,12 +5,12 @@
 // limit never throws the user off), while a user asking for VERSION and then
 // PING still gets both.
 
-#include "connection/WindowLimit.h"
+#include "connection/RateLimit.h"
 
-class CtcpReplyLimit : public WindowLimit {
+class CtcpReplyLimit : public RateLimit {
 public:
-    static constexpr qint64 WindowMs = 30000;
-    static constexpr int PerWindow = 5;
+    static constexpr qint64 SpanMs = 30000;
+    static constexpr int PerSpan = 5;
 
-    CtcpReplyLimit() : WindowLimit(WindowMs, PerWindow) {}
+    CtcpReplyLimit() : RateLimit(SpanMs, PerSpan) {}
 };

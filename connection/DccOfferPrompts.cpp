@@ -30,17 +30,21 @@ QString downloadFolder() {
     return folder;
 }
 
-// The download folder in place of `folder`, which holds the scripts the
-// user runs by name: no file from outside goes there. A line in the server
-// window says why.
-QString insteadOfScripts(Program& p, const QString& folder) {
+// The download folder in place of one the file may not go to; a line in the
+// server window says `why`.
+QString downloadsInstead(Program& p, const QString& why) {
     const QString instead = downloadFolder();
     ServerEcho(p,
-               QStringLiteral("DCC get: ") + folder +
-                   QStringLiteral(" holds the scripts Parlone runs; the file is saved in ") +
+               QStringLiteral("DCC get: ") + why + QStringLiteral("; the file is saved in ") +
                    instead + QStringLiteral(" instead"),
                QString(), 0);
     return instead;
+}
+
+// The download folder in place of `folder`, which holds the scripts the
+// user runs by name: no file from outside goes there.
+QString insteadOfScripts(Program& p, const QString& folder) {
+    return downloadsInstead(p, folder + QStringLiteral(" holds the scripts Parlone runs"));
 }
 
 } // namespace
@@ -48,7 +52,7 @@ QString insteadOfScripts(Program& p, const QString& folder) {
 DccOfferPrompts::DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                                  QObject* parent)
     : QObject(parent), m_program(program), m_chats(chats), m_files(files),
-      m_prompts(PromptWindowMs, PromptsPerWindow) {}
+      m_prompts(PromptSpanMs, PromptsPerSpan) {}
 
 bool DccOfferPrompts::isChannel(const QString& target) const {
     return IsChannelName(m_program, target);
@@ -107,8 +111,16 @@ void DccOfferPrompts::askFile(const QString& fromMask, const DccOffer& offer,
             Program& p = self->m_program;
             QString path = ProgramFolderPath(p.folder(), answer->trimmed());
             const QFileInfo info(path);
-            if (IsInScriptFolder(p.folder(), info.absolutePath())) {
-                const QString folder = insteadOfScripts(p, info.absolutePath());
+            // Nothing from outside goes among the scripts or takes the place
+            // of one of the program's own files, existing or not: it is
+            // saved under its name in the download folder.
+            QString folder;
+            if (IsInScriptFolder(p.folder(), info.absolutePath()))
+                folder = insteadOfScripts(p, info.absolutePath());
+            else if (IsProgramOwnFile(p.folder(), path))
+                folder = downloadsInstead(p, info.fileName() +
+                                                 QStringLiteral(" is one of Parlone's own files"));
+            if (!folder.isEmpty()) {
                 const QString name = info.fileName().isEmpty() ? offer.safeName : info.fileName();
                 path = SafeFileName(folder, name, ReceivedFileReserved(p.folder(), folder),
                                     IfExists::NewName);

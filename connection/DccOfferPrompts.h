@@ -9,11 +9,11 @@
 // offers are put to the user in any thirty seconds, by the program's clock,
 // whoever sends them; the others are refused, so that a stream of offers
 // cannot keep a question in front of the user. No offered file is saved
-// among the scripts the user runs by name (the cmd folder): it goes to the
-// download folder instead.
+// among the scripts the user runs by name (the cmd folder) or as one of the
+// program's own files: it goes to the download folder instead.
 
 #include "connection/DccOffer.h"
-#include "connection/WindowLimit.h"
+#include "connection/RateLimit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,10 +27,10 @@ class frm_dccChat;
 class DccOfferPrompts : public QObject {
     Q_OBJECT
 public:
-    // Offers put to the user at most in any window (chat and file alike; a
+    // Offers put to the user at most in any span (chat and file alike; a
     // file prompt asked again after "File exists!" is the same offer's).
-    static constexpr qint64 PromptWindowMs = 30000;
-    static constexpr int PromptsPerWindow = 5;
+    static constexpr qint64 PromptSpanMs = 30000;
+    static constexpr int PromptsPerSpan = 5;
 
     DccOfferPrompts(Program& program, DccChatSockets& chats, DccFileTransfer& files,
                     QObject* parent = nullptr);
@@ -45,7 +45,8 @@ public:
     // the download folder, made when missing, when that is empty or in the
     // cmd folder), under a new name when one of that name is there. A
     // relative path the user answers is under the program folder too; one
-    // in the cmd folder is saved under its file name in the download folder.
+    // in the cmd folder, or one naming a file the program keeps apart there,
+    // is saved under its file name in the download folder.
     QString defaultPath(const DccOffer& offer);
 
 private:
@@ -55,7 +56,7 @@ private:
     Program& m_program;
     DccChatSockets& m_chats;
     DccFileTransfer& m_files;
-    WindowLimit m_prompts;
+    RateLimit m_prompts;
 };
 
 // After the peer of `window` closed: "Close window?" (OK, Cancel), shown

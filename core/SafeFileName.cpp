@@ -145,6 +145,12 @@ QStringList ReceivedFileReserved(const QString& programFolder, const QString& fo
     return {};
 }
 
+bool IsProgramOwnFile(const QString& programFolder, const QString& path) {
+    const QFileInfo info(path);
+    return ReservedNames(ReceivedFileReserved(programFolder, info.absolutePath()))
+        .matches(info.fileName());
+}
+
 bool IsInScriptFolder(const QString& programFolder, const QString& folder) {
     // The folder scripts are run from, as the program finds them.
     const QString scripts = resolvedPath(FindPathNoCase(programFolder, QStringLiteral("cmd")));

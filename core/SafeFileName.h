@@ -50,6 +50,10 @@ QStringList CmdFolderFiles();
 // none elsewhere.
 QStringList ReceivedFileReserved(const QString& programFolder, const QString& folder);
 
+// Whether `path` names one of the program's own files: a name that
+// ReceivedFileReserved keeps apart in the folder `path` lies in.
+bool IsProgramOwnFile(const QString& programFolder, const QString& path);
+
 // Whether `folder` is the program folder's cmd folder, where the scripts the
 // user runs by name are found, or lies below it, once links are followed in
 // both: no file from outside may be saved there.

@@ -3,7 +3,8 @@
 // block list, the echo and its switch, and DCC offers: which are refused
 // before anyone is asked, what the prompt shows, where an offered file
 // lands (a relative folder or answer under the program folder, whose own
-// files are kept apart, and none lands among the scripts), how many offers
+// files are kept apart, and none lands among the scripts or in the place of
+// one of the program's own files), how many offers
 // are put to the user in thirty seconds, what an accepted offer does, and
 // which nicks the "dcc" command offers nothing to.
 
@@ -49,8 +50,8 @@ private Q_SLOTS:
     void offeredNamesLandInTheFolder();
     void downloadFolderInTheProgramFolder_data();
     void downloadFolderInTheProgramFolder();
-    void noOfferedFileAmongScripts_data();
-    void noOfferedFileAmongScripts();
+    void noOfferedFileAmongTheProgramsOwn_data();
+    void noOfferedFileAmongTheProgramsOwn();
     void fivePromptsInThirtySeconds();
     void askedAgainIsTheSameOffer();
     void noPromptWhileOneIsOpen();
@@ -82,6 +83,9 @@ private:
     // The program folder's cmd and logs folders, one below cmd, one
     // elsewhere, and a link to cmd.
     void makeProgramFolders();
+    // Every file in the program folder and below it, by its path there,
+    // with its contents.
+    QMap<QString, QByteArray> programFiles() const;
     // The lines in the server window since the mark that hold `text`.
     QStringList shownWith(const QString& text) { return m_c->newServerLines().filter(text); }
 
@@ -104,6 +108,19 @@ void TestCtcpHandler::makeProgramFolders() {
         QVERIFY(QDir(program).mkpath(QLatin1StringView(folder)));
     QVERIFY(QFile::link(QDir(program).filePath(QStringLiteral("cmd")),
                         QDir(program).filePath(QStringLiteral("tocmd"))));
+}
+
+QMap<QString, QByteArray> TestCtcpHandler::programFiles() const {
+    const QDir program(m_c->p->folder());
+    QMap<QString, QByteArray> files;
+    QDirIterator it(program.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(program.relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unread>"));
+    }
+    return files;
 }
 
 void TestCtcpHandler::init() {
@@ -441,40 +458,82 @@ void TestCtcpHandler::downloadFolderInTheProgramFolder() {
     QCOMPARE(shownWith(QStringLiteral("scripts")).size(), landed.startsWith(u"<downloads>"));
 }
 
-void TestCtcpHandler::noOfferedFileAmongScripts_data() {
+void TestCtcpHandler::noOfferedFileAmongTheProgramsOwn_data() {
     QTest::addColumn<QString>("getDir");
     // The user's answer; none: the suggestion accepted.
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("landed");
-    QTest::newRow("DEF_GET_DIR cmd") << "cmd" << QString() << "<downloads>/nickserv";
-    QTest::newRow("DEF_GET_DIR below cmd") << "cmd/sub" << QString() << "<downloads>/nickserv";
+    // The end of the server window's one line that says why the file went
+    // elsewhere; none: no such line.
+    QTest::addColumn<QString>("why");
+    const QString scripts =
+        QStringLiteral(" holds the scripts Parlone runs; the file is saved in <downloads> instead");
+    QTest::newRow("DEF_GET_DIR cmd") << "cmd" << QString() << "<downloads>/nickserv" << scripts;
+    QTest::newRow("DEF_GET_DIR below cmd")
+        << "cmd/sub" << QString() << "<downloads>/nickserv" << scripts;
     QTest::newRow("DEF_GET_DIR a link to cmd")
-        << "<program>/tocmd/" << QString() << "<downloads>/nickserv";
+        << "<program>/tocmd/" << QString() << "<downloads>/nickserv" << scripts;
     QTest::newRow("answer in cmd") << QString() << "cmd/nickserv"
-                                   << "<downloads>/nickserv";
+                                   << "<downloads>/nickserv" << scripts;
     QTest::newRow("answer in cmd, other case") << QString() << "CMD/NickServ"
-                                               << "<downloads>/NickServ";
+                                               << "<downloads>/NickServ" << scripts;
     QTest::newRow("answer below cmd, absolute") << QString() << "<program>/cmd/sub/x"
-                                                << "<downloads>/x";
+                                                << "<downloads>/x" << scripts;
     QTest::newRow("answer through a link to cmd") << QString() << "<program>/tocmd/nickserv"
-                                                  << "<downloads>/nickserv";
+                                                  << "<downloads>/nickserv" << scripts;
     QTest::newRow("answer in cmd, name taken in downloads") << QString() << "cmd/taken"
-                                                            << "<downloads>/taken_1";
+                                                            << "<downloads>/taken_1" << scripts;
     QTest::newRow("answer in cmd's parent stays") << QString() << "mine"
-                                                  << "mine";
+                                                  << "mine" << QString();
+    // The program's own files, there or not, keep their place; the file
+    // goes under its name to the download folder, without "File exists!".
+    const auto own = [](const char* name) {
+        return QStringLiteral("DCC get: ") + QLatin1StringView(name) +
+               QStringLiteral(" is one of Parlone's own files; the file is saved in <downloads> "
+                              "instead");
+    };
+    QTest::newRow("popups.ini") << QString() << "popups.ini"
+                                << "<downloads>/popups.ini" << own("popups.ini");
+    QTest::newRow("popups.ini, DEF_GET_DIR elsewhere")
+        << "downloads"
+        << "popups.ini"
+        << "<downloads>/popups.ini" << own("popups.ini");
+    QTest::newRow("settings.ini, not there") << QString() << "settings.ini"
+                                             << "<downloads>/settings.ini" << own("settings.ini");
+    QTest::newRow("main.win") << QString() << "main.win"
+                              << "<downloads>/main.win" << own("main.win");
+    QTest::newRow("a window state, other case") << QString() << "Bob.WIN"
+                                                << "<downloads>/Bob.WIN" << own("Bob.WIN");
+    QTest::newRow("logs/server.log") << QString() << "logs/server.log"
+                                     << "<downloads>/server.log" << own("server.log");
+    QTest::newRow("the logs folder, absolute") << QString() << "<program>/logs"
+                                               << "<downloads>/logs" << own("logs");
+    QTest::newRow("servers.ini, name taken in downloads")
+        << QString() << "servers.ini"
+        << "<downloads>/servers_1.ini" << own("servers.ini");
+    QTest::newRow("another name in logs stays") << QString() << "logs/mine.log"
+                                                << "logs/mine.log" << QString();
 }
 
-void TestCtcpHandler::noOfferedFileAmongScripts() {
+void TestCtcpHandler::noOfferedFileAmongTheProgramsOwn() {
     QFETCH(QString, getDir);
     QFETCH(QString, answer);
     QFETCH(QString, landed);
+    QFETCH(QString, why);
     makeProgramFolders();
     const QString program = m_c->p->folder();
+    // Some of the program's files are there, settings.ini is not.
+    for (const char* name : {"popups.ini", "servers.ini", "main.win", "logs/server.log"})
+        m_c->folder.write(QLatin1StringView(name), "mine");
     QVERIFY(QDir().mkpath(downloads()));
-    QFile taken(QDir(downloads()).filePath(QStringLiteral("taken")));
-    QVERIFY(taken.open(QIODevice::WriteOnly));
-    taken.close();
+    for (const char* name : {"taken", "servers.ini"}) {
+        QFile taken(QDir(downloads()).filePath(QLatin1StringView(name)));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+    }
     m_c->set("DEF_GET_DIR", getDir.replace(QStringLiteral("<program>"), program));
+    QFile::remove(QDir(program).filePath(QStringLiteral("settings.ini")));
+    // What the program folder holds before the offer.
+    const QMap<QString, QByteArray> before = programFiles();
     IrcScriptedPeer sender;
     const std::unique_ptr<ScriptedAnswerer> answers = answer.isEmpty()
                                                           ? std::make_unique<AcceptSuggestions>()
@@ -493,16 +552,27 @@ void TestCtcpHandler::noOfferedFileAmongScripts() {
     QFile got(placed(landed));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), QByteArray("12345"));
-    // Nothing the peer sent is among the scripts, under any name.
-    QDirIterator scripts(QDir(program).filePath(QStringLiteral("cmd")),
-                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    QVERIFY2(!scripts.hasNext(), qPrintable(scripts.hasNext() ? scripts.next() : QString()));
-    QCOMPARE(shownWith(QStringLiteral("scripts")).size(), landed.startsWith(u"<downloads>"));
+    // Asked once: no "File exists!".
+    QCOMPARE(answers->requests().size(), 1);
+    // Nothing the peer sent is in the program folder, under any name, but
+    // where the row asked for it.
+    QMap<QString, QByteArray> after = programFiles();
+    after.remove(QDir(program).relativeFilePath(placed(landed)));
+    QCOMPARE(after, before);
+    const QStringList lines = shownWith(QStringLiteral("DCC get: "));
+    if (why.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+    } else {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(why.replace(QStringLiteral("<downloads>"), downloads())),
+                 qPrintable(lines.first()));
+    }
 }
 
 void TestCtcpHandler::fivePromptsInThirtySeconds() {
     ScriptedAnswerer answers;
-    QDateTime now = m_c->p->clock.now();
+    const QDateTime first = m_c->p->clock.now();
+    QDateTime now = first;
     // Twenty offers in two seconds from four nicks, chats and files, each
     // answered No (or cancelled) at once.
     for (int i = 0; i < 20; ++i) {
@@ -514,23 +584,27 @@ void TestCtcpHandler::fivePromptsInThirtySeconds() {
         now = now.addMSecs(100);
         m_c->p->clock.setFixed(now);
     }
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow);
+    QCOMPARE(answers.requests().size(), 5);
     const QStringList refused = shownWith(QStringLiteral(" refused: "));
-    QCOMPARE(refused.size(), 20 - DccOfferPrompts::PromptsPerWindow);
+    QCOMPARE(refused.size(), 15);
     for (const QString& line : refused) {
         QVERIFY2(line.startsWith(QStringLiteral("Error: DCC offer from n")) &&
                      line.endsWith(QStringLiteral(" refused: too many offers")),
                  qPrintable(line));
     }
     QVERIFY(sentSinceMark().isEmpty());
-    // Thirty seconds after the first prompt, one more may come.
-    m_c->p->clock.setFixed(now.addMSecs(DccOfferPrompts::PromptWindowMs - 2000));
+    // Thirty seconds after the first prompt, not before, one more may come.
+    m_c->p->clock.setFixed(first.addMSecs(29999));
     serverSays({":n0!u@h PRIVMSG me :\x01"
                 "DCC CHAT chat 2130706433 5000\x01"});
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    QCOMPARE(answers.requests().size(), 5);
+    m_c->p->clock.setFixed(first.addMSecs(30000));
+    serverSays({":n0!u@h PRIVMSG me :\x01"
+                "DCC CHAT chat 2130706433 5000\x01"});
+    QCOMPARE(answers.requests().size(), 6);
     serverSays({":n1!u@h PRIVMSG me :\x01"
                 "DCC CHAT chat 2130706433 5000\x01"});
-    QCOMPARE(answers.requests().size(), DccOfferPrompts::PromptsPerWindow + 1);
+    QCOMPARE(answers.requests().size(), 6);
 }
 
 void TestCtcpHandler::askedAgainIsTheSameOffer() {
@@ -552,13 +626,13 @@ void TestCtcpHandler::askedAgainIsTheSameOffer() {
     QCOMPARE(answers.requests().at(1).prompt, QStringLiteral("File exists!"));
     QCOMPARE(answers.requests().at(4).title, QStringLiteral("File recieve"));
     // One offer so far: four more are put to the user, the next is not.
-    for (int i = 0; i < DccOfferPrompts::PromptsPerWindow - 1; ++i) {
+    for (int i = 0; i < 4; ++i) {
         answers.queueInputCancel();
         serverSays({offer});
     }
-    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(answers.requests().size(), 5 + 4);
     serverSays({offer});
-    QCOMPARE(answers.requests().size(), 5 + DccOfferPrompts::PromptsPerWindow - 1);
+    QCOMPARE(answers.requests().size(), 5 + 4);
     QCOMPARE(shownWith(QStringLiteral("refused: too many offers")).size(), 1);
 }
 

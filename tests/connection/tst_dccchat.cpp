@@ -1,17 +1,19 @@
 // DCC chats against peers on loopback sockets: lines as peers send them
 // (whole, split, several at once, too long, actions), a peer that floods
-// (what the chat holds unread, what its console keeps), two chats with one
-// nick kept apart, a peer named like a window of the program, the peer's
-// close or reset or a socket error, typing afterwards, the chat window's own
-// commands, its unread count and its log, the "ok" notice of a send beside
-// the chat's questions, a server naming a chat or a query as a channel, a
-// new chat opened as an old one closes, and an exit with chats open.
+// (what the chat holds unread, what its console keeps, what a trim leaves
+// pending), two chats with one nick kept apart, a peer named like a window
+// of the program, the peer's close or reset or a socket error, typing
+// afterwards, the chat window's own commands, its unread count and its log,
+// the "ok" notice of a send beside the chat's questions, a server naming a
+// chat or a query as a channel, a new chat opened as an old one closes, and
+// an exit with chats open.
 
 #include "connection/DccChatSockets.h"
 #include "connection/DccFileTransfer.h"
 #include "core/CommandWindow.h"
 #include "core/ExitSequence.h"
 #include "core/mod_kernel.h"
+#include "platform/richedit/RichTextBox.h"
 #include "platform/window/SwitchBar.h"
 #include "platform/winsock/WinsockArray.h"
 #include "tests/connection/ClientFixture.h"
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void floodLeavesTheProgramFree_data();
     void floodLeavesTheProgramFree();
     void consoleKeepsTheNewestLines();
+    void trimHoldsNoRemovedText();
     void twoChatsWithOneNickApart();
     void peerNamedLikeAWindow();
     void peersCloseAsksOnce_data();
@@ -362,6 +365,28 @@ void TestDccChat::consoleKeepsTheNewestLines() {
         5000);
     QCOMPARE(chat->ownPanel()->ToolTipText(),
              QStringLiteral("|DCC| bob(%1 messages waiting.)").arg(LongLines + ShortLines));
+}
+
+void TestDccChat::trimHoldsNoRemovedText() {
+    // Long lines shown in one turn, with no paint between them: the
+    // console's writes wait for a paint, holding every character written,
+    // removed ones too, so each trim must end them.
+    ChatPeer peer;
+    frm_dccChat* chat = openChat(QStringLiteral("bob"), peer);
+    QVERIFY(chat);
+    const platform::RichTextBox& box = *chat->console->rtfText;
+    const QString tail(8000, u'x');
+    int trims = 0;
+    for (int n = 0; n < 400; ++n) {
+        const qint32 before = chat->console->FileSize();
+        chat->disp(QString::number(n) + u' ' + tail);
+        if (chat->console->FileSize() > before)
+            continue;
+        ++trims;
+        QVERIFY2(!box.editBatchOpen(), qPrintable(QStringLiteral("trimmed at line %1").arg(n)));
+    }
+    // The lines passed the bound many times over.
+    QVERIFY2(trims >= 10, qPrintable(QString::number(trims)));
 }
 
 void TestDccChat::twoChatsWithOneNickApart() {

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void emptyFileCompletesAtConnect();
     void lastArrivalOfABurstShown();
     void endedReceiveShowsItsFinalCount();
+    void silentSenderTimesOut_data();
     void silentSenderTimesOut();
     void connectThatNeverCompletesTimesOut();
     void writeFailureEndsUnacknowledged();
@@ -367,7 +368,15 @@ void TestDccFile::endedReceiveShowsItsFinalCount() {
     QCOMPARE(contents(target()), pattern(1000).repeated(2));
 }
 
+void TestDccFile::silentSenderTimesOut_data() {
+    // The clock is set back an hour as the sender falls silent.
+    QTest::addColumn<bool>("setBack");
+    QTest::newRow("clock moving on") << false;
+    QTest::newRow("clock set back") << true;
+}
+
 void TestDccFile::silentSenderTimesOut() {
+    QFETCH(bool, setBack);
     // The wait goes by the program's clock, held here and moved by hand.
     QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
     c->p->clock.setFixed(now);
@@ -383,11 +392,31 @@ void TestDccFile::silentSenderTimesOut() {
         c->p->clock.setFixed(now);
         QVERIFY(sendAndWaitForAck(sender, pattern(100)));
     }
+    // The last arrival now lies ahead of the clock.
+    if (setBack) {
+        now = now.addSecs(-3600);
+        c->p->clock.setFixed(now);
+    }
     // However often the wait is looked at meanwhile, it has not run out.
     QTest::qWait(2 * idleMs);
     QCOMPARE(ended.size(), 0);
-    c->p->clock.setFixed(now.addMSecs(idleMs));
-    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    if (setBack) {
+        // The wait starts again from the clock as it reads: the silence ends
+        // the transfer long before the clock is back at the last arrival.
+        // The clock moves on a little at each look.
+        const QDateTime setBackTo = now;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                now = now.addMSecs(50);
+                c->p->clock.setFixed(now);
+                return !ended.isEmpty();
+            },
+            10000));
+        QVERIFY(now < setBackTo.addSecs(600));
+    } else {
+        c->p->clock.setFixed(now.addMSecs(idleMs));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    }
     QCOMPARE(ended.first().at(1).toBool(), false);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Incomplete transfer, please retry"));
     QTRY_VERIFY_WITH_TIMEOUT(!sender.hasClient(), 5000);

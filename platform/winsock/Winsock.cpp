@@ -180,6 +180,15 @@ void Winsock::Close() {
 void Winsock::adopt(QTcpSocket* socket) {
     m_socket = socket;
     socket->setReadBufferSize(m_readBufferSize);
+    // Each write goes out at once, from the first one on: an accepted peer
+    // is connected already, an outgoing one before Connected is raised.
+    const auto sendAtOnce = [socket] {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    };
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        sendAtOnce();
+    else
+        connect(socket, &QTcpSocket::connected, socket, sendAtOnce);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (m_socket == socket)
             emit Connected();

@@ -6,6 +6,12 @@
 // handlers return). Received bytes wait in the control until GetData takes
 // them. Every event is raised from the event loop, never from inside a call
 // of the control's own members.
+//
+// A connection sends with low delay (TCP_NODELAY): what goes out on it is
+// small writes that wait on the peer's answer, such as a file receive's
+// 4-byte acknowledgements and a chat's lines, and Nagle's rule would hold
+// each one behind an earlier one the peer has not confirmed yet, until the
+// peer's delayed ACK (some 40 ms).
 
 #include "platform_export.h"
 

@@ -1,7 +1,8 @@
 // The socket control and its control arrays over real loopback sockets: a
-// listener accepts on another element, bytes go both ways, the peer's close
-// is announced after its last bytes, an unaccepted request is refused, and
-// the array keeps its gaps.
+// listener accepts on another element, bytes go both ways, both ends of a
+// connection send with low delay, the peer's close is announced after its
+// last bytes, an unaccepted request is refused, and the array keeps its
+// gaps.
 
 #include "platform/winsock/WinsockArray.h"
 
@@ -16,6 +17,8 @@ class TestWinsock : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void acceptOnAnotherElement();
+    void sendsWithLowDelay_data();
+    void sendsWithLowDelay();
     void closeComesAfterTheLastBytes();
     void unacceptedRequestIsRefused();
     void connectFailureIsAnError_data();
@@ -63,6 +66,39 @@ void TestWinsock::acceptOnAnotherElement() {
     sockets[2]->SendData("there");
     QVERIFY(back.wait(5000));
     QCOMPARE(client.GetData(), QByteArray("there"));
+}
+
+void TestWinsock::sendsWithLowDelay_data() {
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("outgoing") << false;
+}
+
+// Read where the program first may write: right after the accept, and in
+// Connected. The option is read back from the system.
+void TestWinsock::sendsWithLowDelay() {
+    QFETCH(bool, accepted);
+    Winsock listener;
+    QVERIFY(listener.Listen());
+    Winsock taken;
+    Winsock client;
+    const auto lowDelay = [](const Winsock& end) {
+        auto* socket = end.findChild<QTcpSocket*>();
+        return socket ? socket->socketOption(QAbstractSocket::LowDelayOption) : QVariant();
+    };
+    QVariant seen;
+    connect(&listener, &Winsock::ConnectionRequest, this, [&](qintptr request) {
+        QVERIFY(taken.Accept(request));
+        if (accepted)
+            seen = lowDelay(taken);
+    });
+    connect(&client, &Winsock::Connected, this, [&] {
+        if (!accepted)
+            seen = lowDelay(client);
+    });
+    client.Connect(QStringLiteral("127.0.0.1"), listener.LocalPort());
+    QTRY_VERIFY_WITH_TIMEOUT(seen.isValid(), 5000);
+    QCOMPARE(seen.toInt(), 1);
 }
 
 void TestWinsock::closeComesAfterTheLastBytes() {

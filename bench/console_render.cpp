@@ -5,6 +5,10 @@
 // that is flooded runs it. Figures: lines per second, the console's paints
 // per second meanwhile, its resident growth per 10,000 lines, and its rate
 // against a plain text widget given the same runs, one edit per line.
+//
+// And one line of a million characters with no place to break it (as a
+// damaged settings value makes one), written into a fresh shown console and
+// laid out: the processor time until it is shown and its lines counted.
 
 #include "bench/ResidentMemory.h"
 #include "console/AddColorText.h"
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -175,5 +180,21 @@ int main(int argc, char** argv) {
     std::printf("console_rss_mib_per_10k_lines: %.2f MiB\n", residentGrowth * 10000.0 / Lines);
     std::printf("console_render_ratio_to_plain_widget: %.2f ratio\n",
                 consoleRate / (Lines / plainSeconds));
+
+    absRichEdit longConsole(program);
+    longConsole.resize(800, 600);
+    longConsole.show();
+    QCoreApplication::processEvents();
+    const std::clock_t before = std::clock();
+    AddColorText(longConsole,
+                 QStringLiteral("\r\nConnecting to server: ") + QString(1000000, QLatin1Char('a')));
+    QCoreApplication::processEvents();
+    const qint32 longLines = longConsole.GetTotalLines();
+    const double longMs = double(std::clock() - before) * 1000.0 / CLOCKS_PER_SEC;
+    if (longLines < 1000) {
+        std::fprintf(stderr, "console_render: the long line shows as %d lines\n", longLines);
+        return 1;
+    }
+    std::printf("console_long_line_cpu_ms: %.0f ms\n", longMs);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/richedit/Rtf.h"
 #include "platform/richedit/ScrollBarMessages.h"
 #include "platform/richedit/VisualLines.h"
+#include "platform/richedit/WrapLayout.h"
 #include "platform/text/DecodeText.h"
 #include "platform/window/Twips.h"
 
@@ -44,9 +45,13 @@ QString normalizedBreaks(const QString& text) {
 } // namespace
 
 RichTextBox::RichTextBox(QWidget* parent)
-    : QPlainTextEdit(parent), m_backColor(vbWindowBackground),
-      m_batch(std::make_unique<EditBatch>(*document(), *this, [this] { closeBatch(); })),
-      m_lines(std::make_unique<VisualLines>(*document())) {
+    : QPlainTextEdit(parent), m_backColor(vbWindowBackground) {
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new WrapLayout(text));
+    setDocument(text);
+    text->documentLayout()->setPaintDevice(viewport());
+    m_batch = std::make_unique<EditBatch>(*text, *this, [this] { closeBatch(); });
+    m_lines = std::make_unique<VisualLines>(*text);
     m_font = QPlainTextEdit::font();
     applyFont();
     setFrameShape(QFrame::NoFrame);

@@ -14,8 +14,10 @@ QPlainTextDocumentLayout* VisualLines::layout() const {
 }
 
 void VisualLines::layOut(const QTextBlock& block) const {
-    if (QPlainTextDocumentLayout* l = layout())
-        l->ensureBlockLayout(block);
+    // Through the bounding rectangle, which a layout with its own rules for
+    // laying out keeps them in.
+    if (QPlainTextDocumentLayout* l = layout(); l && block.isValid())
+        l->blockBoundingRect(block);
 }
 
 void VisualLines::layOutThrough(const QTextBlock& block) {
@@ -34,7 +36,7 @@ void VisualLines::layOutThrough(const QTextBlock& block) {
         int number = m_laidOut;
         for (QTextBlock b = m_document.findBlockByNumber(number); b.isValid() && number <= target;
              b = b.next(), ++number)
-            l->ensureBlockLayout(b);
+            layOut(b);
     }
     m_laidOut = target + 1;
     Q_EMIT l->documentSizeChanged(l->documentSize());

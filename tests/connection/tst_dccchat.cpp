@@ -4,8 +4,9 @@
 // nick kept apart, a peer named like a window of the program, the peer's
 // close or reset or a socket error, typing afterwards, the chat window's own
 // commands, its unread count and its log, the "ok" notice of a send beside
-// the chat's questions, a server naming a chat or a query as a channel, a
-// new chat opened as an old one closes, and an exit with chats open.
+// the chat's questions, a server naming a chat or a query as a channel (to
+// leave or write to it), a new chat opened as an old one closes, and an exit
+// with chats open.
 
 #include "connection/DccChatSockets.h"
 #include "connection/DccFileTransfer.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void connectFailureLeavesNothing();
     void serverCannotCloseAChatOrAQuery_data();
     void serverCannotCloseAChatOrAQuery();
+    void serverCannotWriteIntoAChatOrAQuery_data();
+    void serverCannotWriteIntoAChatOrAQuery();
     void newChatKeepsItsState();
     void exitWithChatsOpenAsksNothing();
 
@@ -659,6 +662,69 @@ void TestDccChat::serverCannotCloseAChatOrAQuery() {
     QVERIFY(likeTheChannel && p.forms().contains(likeTheChannel.data()));
     QVERIFY(WindowOfPanel(p, 3) == likeTheChannel);
     QVERIFY(chat && p.forms().contains(chat.data()));
+}
+
+void TestDccChat::serverCannotWriteIntoAChatOrAQuery_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("shown"); // as a channel's window shows it
+    QTest::newRow("PRIVMSG") << QByteArray(":mallory!m@evil PRIVMSG %1 :<bob> forged")
+                             << "<mallory> <bob> forged";
+    QTest::newRow("NOTICE") << QByteArray(":mallory!m@evil NOTICE %1 :<bob> forged")
+                            << "-mallory- <bob> forged";
+    QTest::newRow("ACTION") << QByteArray(":mallory!m@evil PRIVMSG %1 :\x01"
+                                          "ACTION <bob> forged\x01")
+                            << "* mallory <bob> forged";
+}
+
+void TestDccChat::serverCannotWriteIntoAChatOrAQuery() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shown);
+    const auto to = [&](const char* target) { return QByteArray(line).replace("%1", target); };
+    Program& p = *m_c->p;
+    m_c->set("SHOW_NOTICE", QStringLiteral("1"));
+    ChatPeer peer;
+    const QPointer<frm_dccChat> chat = openLoggedChatBehind(peer);
+    QVERIFY(chat);
+    // A chat named like a channel, whose name is one by the usual types.
+    ChatPeer namesake;
+    const QPointer<frm_dccChat> likeTheChannel = openChat(QStringLiteral("#real"), namesake);
+    QVERIFY(likeTheChannel);
+    p.serverWindow().Show();
+    // Registered: a user's notice is no longer taken for the server's.
+    m_c->serverSays(*m_irc, {":irc.test 001 me :Welcome", ":carol!c@h PRIVMSG me :hello"});
+    const QPointer<Form> query = p.forms().value(FindForm(p, QStringLiteral("?carol")));
+    QVERIFY(query && qobject_cast<frm_query*>(query.data()));
+
+    // The server would have nicks and query tags be channel names; lines to
+    // the chat, the query and the chat named like a channel not yet joined.
+    m_c->serverSays(*m_irc, {":irc.test 005 me CHANTYPES=b?# :are supported", to("bob"),
+                             to("?carol"), to("#real")});
+    // The channel, once joined, takes its lines; its namesake chat does not.
+    m_c->serverSays(*m_irc, {":me!u@h JOIN #real", to("#real")});
+    QVERIFY(m_c->channel(QStringLiteral("#real")));
+    QCOMPARE(m_c->channelLines(QStringLiteral("#real")).last(), shown);
+
+    // The chats go on with their peers' lines, which follow any forged ones
+    // in the console and the log alike.
+    QVERIFY(peerSends(peer, {"still here\n"}));
+    QVERIFY(peerSends(namesake, {"me too\n"}));
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(chat).last(), QStringLiteral("<bob> still here"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(likeTheChannel).last(), QStringLiteral("<#real> me too"),
+                              5000);
+    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :and me"});
+    QCOMPARE(linesOf(chat), (QStringList{"DCC Connection Established", "<bob> still here"}));
+    QCOMPARE(linesOf(likeTheChannel),
+             (QStringList{"DCC Connection Established", "<#real> me too"}));
+    QCOMPARE(qobject_cast<frm_query*>(query.data())->console->Text(),
+             QStringLiteral("\r\n<carol> hello\r\n<carol> and me"));
+    const auto logged = [&](const char* name) {
+        return m_c->folder.read(QStringLiteral("logs/") + QLatin1String(name));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(logged("DCC-bob.log"),
+                              QByteArray("DCC Connection Established\r\n<bob> still here\r\n"),
+                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(logged("carol.log"),
+                              QByteArray("<carol> hello\r\n<carol> and me\r\n"), 5000);
 }
 
 void TestDccChat::newChatKeepsItsState() {

@@ -115,6 +115,10 @@ void ChannelEvents::Yarv1_UserJoined(const QString& mask, const QString& channel
     const QString nick = Yarv::NickFromMask(mask);
     const QString joinColour = setting(p, "WIN_CHAN_JOINCOLOR");
     if (isSelf(nick)) {
+        // Only a channel is ever joined; a server naming anything else opens
+        // nothing.
+        if (!isChannel(channel))
+            return;
         // The names that follow make the list afresh.
         m_namesArriving.remove(channel.toLower());
         ChannelWindow* chan = channelWindow(m_program, channel);

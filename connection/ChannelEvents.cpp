@@ -69,10 +69,10 @@ void ChannelEvents::serverReply(const QString& command, const QStringList& param
     }
 }
 
-ChannelWindow* ChannelEvents::channelWindow(const QString& channel) const {
+ChannelWindow* ChannelEvents::channelWindow(const Program& program, const QString& channel) {
     // By kind as well as by name: a chat or a query never stands for a
     // channel, whatever its name.
-    for (Form* form : m_program.forms()) {
+    for (Form* form : program.forms()) {
         if (form->Tag().compare(channel, Qt::CaseInsensitive) != 0)
             continue;
         if (auto* chan = dynamic_cast<ChannelWindow*>(form))
@@ -96,7 +96,7 @@ bool ChannelEvents::takesArgument(QChar mode, QChar sign) const {
 }
 
 void ChannelEvents::closeChannel(const QString& channel) {
-    auto* window = dynamic_cast<Form*>(channelWindow(channel));
+    auto* window = dynamic_cast<Form*>(channelWindow(m_program, channel));
     if (window == nullptr)
         return;
     // The window's own panel, not one of another window of that name.
@@ -115,9 +115,13 @@ void ChannelEvents::Yarv1_UserJoined(const QString& mask, const QString& channel
     const QString nick = Yarv::NickFromMask(mask);
     const QString joinColour = setting(p, "WIN_CHAN_JOINCOLOR");
     if (isSelf(nick)) {
+        // Only a channel is ever joined; a server naming anything else opens
+        // nothing.
+        if (!isChannel(channel))
+            return;
         // The names that follow make the list afresh.
         m_namesArriving.remove(channel.toLower());
-        ChannelWindow* chan = channelWindow(channel);
+        ChannelWindow* chan = channelWindow(m_program, channel);
         if (chan) {
             // Joined again while its window is open: the window stays, and
             // the names and topic that follow fill it afresh.
@@ -141,7 +145,7 @@ void ChannelEvents::Yarv1_UserJoined(const QString& mask, const QString& channel
             chan->disp(QStringLiteral("** Now talking in ") + channel, false, joinColour);
         return;
     }
-    ChannelWindow* chan = channelWindow(channel);
+    ChannelWindow* chan = channelWindow(m_program, channel);
     if (!chan)
         return;
     if (isOn(p, "SHOW_JOIN"))
@@ -161,7 +165,7 @@ void ChannelEvents::Yarv1_UserParted(const QString& mask, const QString& channel
             closeChannel(channel);
         return;
     }
-    ChannelWindow* chan = channelWindow(channel);
+    ChannelWindow* chan = channelWindow(m_program, channel);
     if (!chan)
         return;
     if (isOn(m_program, "SHOW_PART"))
@@ -177,7 +181,7 @@ void ChannelEvents::Yarv1_UserKicked(const QString& byMask, const QString& chann
     Program& p = m_program;
     const QString kicker = Yarv::NickFromMask(byMask);
     if (!isSelf(kickedNick)) {
-        ChannelWindow* chan = channelWindow(channel);
+        ChannelWindow* chan = channelWindow(m_program, channel);
         if (!chan)
             return;
         if (isOn(p, "SHOW_KICK"))
@@ -266,7 +270,7 @@ void ChannelEvents::Yarv1_ModeChanged(const QString& byMask, const QString& targ
         ServerEcho(p, QStringLiteral("** User mode: ") + modes);
         return;
     }
-    ChannelWindow* chan = channelWindow(target);
+    ChannelWindow* chan = channelWindow(m_program, target);
     if (!chan)
         return;
     chan->disp(QStringLiteral("** ") + by + QStringLiteral(" sets mode: ") + modes);
@@ -297,7 +301,7 @@ void ChannelEvents::Yarv1_NamesReply(const QString& channel, const QString& name
     if (isOn(p, "SHOW_NAMES"))
         ServerEcho(p, QStringLiteral("Names/") + channel + QStringLiteral(": ") + names,
                    setting(p, "WIN_SERVER_NAMESCOLOR"));
-    ChannelWindow* chan = channelWindow(channel);
+    ChannelWindow* chan = channelWindow(m_program, channel);
     if (!chan)
         return;
     // A new names list replaces the one shown.
@@ -313,7 +317,7 @@ void ChannelEvents::Yarv1_NamesReply(const QString& channel, const QString& name
 void ChannelEvents::Yarv1_ChannelModeReply(const QString& channel, const QString& modes) {
     if (!isOn(m_program, "SHOW_CHANNELMODE"))
         return;
-    if (ChannelWindow* chan = channelWindow(channel))
+    if (ChannelWindow* chan = channelWindow(m_program, channel))
         chan->disp(QStringLiteral("** ") + channel + QStringLiteral(" mode: ") + modes);
 }
 
@@ -323,7 +327,7 @@ void ChannelEvents::Yarv1_UserModeReply(const QString& modes) {
 }
 
 void ChannelEvents::Yarv1_TopicReply(const QString& channel, const QString& topic) {
-    ChannelWindow* chan = channelWindow(channel);
+    ChannelWindow* chan = channelWindow(m_program, channel);
     if (!chan)
         return;
     chan->setTopic(StripColorCodes(topic));
@@ -332,13 +336,13 @@ void ChannelEvents::Yarv1_TopicReply(const QString& channel, const QString& topi
 
 void ChannelEvents::Yarv1_TopicSetByReply(const QString& channel, const QString& setBy,
                                           const QString& setAt) {
-    if (ChannelWindow* chan = channelWindow(channel))
+    if (ChannelWindow* chan = channelWindow(m_program, channel))
         chan->disp(QStringLiteral("** Topic set ") + setAt + QStringLiteral(" by ") + setBy);
 }
 
 void ChannelEvents::Yarv1_TopicChanged(const QString& byMask, const QString& channel,
                                        const QString& topic) {
-    ChannelWindow* chan = channelWindow(channel);
+    ChannelWindow* chan = channelWindow(m_program, channel);
     if (!chan)
         return;
     // The caption never shows control codes; the line keeps them.

@@ -38,14 +38,16 @@ public:
     void Yarv1_TopicSetByReply(const QString& channel, const QString& setBy, const QString& setAt);
     void Yarv1_TopicChanged(const QString& byMask, const QString& channel, const QString& topic);
 
+    // The open window of the channel: a channel window of that name, never a
+    // chat or a query whatever its tag. nullptr when none is open. Every
+    // event that names a channel finds its window here.
+    static ChannelWindow* channelWindow(const Program& program, const QString& channel);
+
 private:
     // What the server says about its channels in its 005 reply, and the end
     // of a names list (366).
     void serverReply(const QString& command, const QStringList& params);
     void resetServerFeatures();
-    // The open channel window of the channel (a window of that name that is
-    // a channel window); nullptr when none is open.
-    ChannelWindow* channelWindow(const QString& channel) const;
     bool isSelf(const QString& nick) const;
     bool isChannel(const QString& target) const;
     // Whether a mode letter takes an argument when set (sign "+") or cleared.

@@ -1,6 +1,7 @@
 #include "connection/CtcpHandler.h"
 
 #include "connection/Alerts.h"
+#include "connection/ChannelEvents.h"
 #include "connection/DccOfferPrompts.h"
 #include "connection/EventSettings.h"
 #include "connection/MessageEvents.h"
@@ -13,7 +14,6 @@
 #include "core/ServerEcho.h"
 #include "core/TextUtils.h"
 #include "core/Val.h"
-#include "core/WindowLookup.h"
 #include "platform/irc/Yarv.h"
 #include "windows/frm_blocks.h"
 
@@ -92,11 +92,8 @@ void CtcpHandler::action(const QString& fromMask, const QString& nick, const QSt
     }
     const QString line = QStringLiteral("* ") + nick + u' ' + params;
     if (m_offers.isChannel(target)) {
-        const int index = FindForm(p, target);
-        if (index < 0)
-            return;
-        if (ConversationWindow* display = LineDisplay(p.forms().at(index)))
-            display->disp(line, false, setting(p, "WIN_CHAN_ACTIONCOLOR"));
+        if (ChannelWindow* chan = ChannelEvents::channelWindow(p, target))
+            chan->disp(line, false, setting(p, "WIN_CHAN_ACTIONCOLOR"));
         return;
     }
     if (nick.isEmpty())

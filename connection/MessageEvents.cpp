@@ -1,6 +1,7 @@
 #include "connection/MessageEvents.h"
 
 #include "connection/Alerts.h"
+#include "connection/ChannelEvents.h"
 #include "connection/EventSettings.h"
 #include "connection/frm_main.h"
 #include "connection/mod_TrayIcon.h"
@@ -24,13 +25,10 @@ using platform::Yarv;
 
 namespace {
 
-// Shows a line in the window tagged `tag`, when it is open and shows lines.
-void showIn(Program& p, const QString& tag, const QString& line, const char* colourKey) {
-    const int index = FindForm(p, tag);
-    if (index < 0)
-        return;
-    if (ConversationWindow* display = LineDisplay(p.forms().at(index)))
-        display->disp(line, false, setting(p, colourKey));
+// Shows a line in the channel's window, when it is open.
+void showInChannel(Program& p, const QString& channel, const QString& line, const char* colourKey) {
+    if (ChannelWindow* chan = ChannelEvents::channelWindow(p, channel))
+        chan->disp(line, false, setting(p, colourKey));
 }
 
 } // namespace
@@ -44,8 +42,9 @@ MessageEvents::MessageEvents(Program& program, Yarv& irc, QObject* parent)
 
 void MessageEvents::Yarv1_ChannelMessage(const QString& fromMask, const QString& channel,
                                          const QString& text) {
-    showIn(m_program, channel, u'<' + Yarv::NickFromMask(fromMask) + QStringLiteral("> ") + text,
-           "WIN_CHAN_MSGCOLOR");
+    showInChannel(m_program, channel,
+                  u'<' + Yarv::NickFromMask(fromMask) + QStringLiteral("> ") + text,
+                  "WIN_CHAN_MSGCOLOR");
 }
 
 void MessageEvents::Yarv1_PrivateMessage(const QString& fromMask, const QString& text) {
@@ -81,7 +80,7 @@ void MessageEvents::Yarv1_NoticeReceived(const QString& fromMask, const QString&
         return;
     const QString nick = Yarv::NickFromMask(fromMask);
     if (p.serverSyntax().isChannel(target)) {
-        showIn(p, target, u'-' + nick + QStringLiteral("- ") + text, "WIN_CHAN_NOTICECOLOR");
+        showInChannel(p, target, u'-' + nick + QStringLiteral("- ") + text, "WIN_CHAN_NOTICECOLOR");
         return;
     }
     // Shown as "echo" shows a line, wherever the user is looking, in the

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace platform {
 
 class IrcServerSyntax {
@@ -21,14 +23,16 @@ public:
 
     // The tokens of a 005 line (its parameters after the nick, the last
     // one's text included, which holds none of these). CHANTYPES= with one or
-    // more characters and PREFIX=(modes)symbols with as many of each (at
-    // least one) take effect; an empty or broken value is passed over;
-    // "-CHANTYPES" and "-PREFIX" bring the defaults back.
+    // more characters none of which can begin a nick or a query's tag, and
+    // PREFIX=(modes)symbols with as many of each (at least one) take effect;
+    // an empty or broken value is passed over whole; "-CHANTYPES" and
+    // "-PREFIX" bring the defaults back.
     void read005(const QStringList& tokens) {
         for (const QString& token : tokens) {
             if (token.startsWith(u"CHANTYPES=")) {
                 const QString types = token.sliced(10);
-                if (!types.isEmpty() && !types.contains(u' '))
+                if (!types.isEmpty() && !types.contains(u' ') &&
+                    std::none_of(types.begin(), types.end(), mayBeginANickOrTag))
                     m_chanTypes = types;
             } else if (token.startsWith(u"PREFIX=")) {
                 readPrefix(QStringView(token).sliced(7));
@@ -75,6 +79,12 @@ public:
     QString nickOf(const QString& entry) const { return entry.mid(statusLength(entry)); }
 
 private:
+    // Whether a nick (and so a DCC chat's tag) or a query's tag ("?" & nick)
+    // may begin with the character. Such a character is never a channel
+    // type: a line to that nick or tag would pass for a channel's.
+    static bool mayBeginANickOrTag(QChar c) {
+        return c == u'?' || c.isLetterOrNumber() || QStringView(u"[]\\`^_{|}-").contains(c);
+    }
     void readPrefix(QStringView value) {
         if (!value.startsWith(u'('))
             return;

@@ -4,6 +4,7 @@
 // shown, a complete profile for a given server, every event shown, and the
 // server window's lines read back.
 
+#include "connection/ChannelEvents.h"
 #include "connection/MainMenus.h"
 #include "connection/frm_main.h"
 #include "console/absRichEdit.h"
@@ -72,10 +73,10 @@ struct ClientFixture {
     }
     QString panelTip() { return p->mainFrame().StatusBar1->Panel(1)->ToolTipText(); }
 
-    // The open channel window of the tag; nullptr when none is open.
+    // The open channel window of the tag, passing over a chat or a query
+    // of that tag; nullptr when none is open.
     frm_chan* channel(const QString& tag) {
-        const int index = FindForm(*p, tag);
-        return index < 0 ? nullptr : qobject_cast<frm_chan*>(p->forms().at(index));
+        return dynamic_cast<frm_chan*>(ChannelEvents::channelWindow(*p, tag));
     }
     // The lines of a channel window, the first (empty) one left out.
     QStringList channelLines(const QString& tag) {

@@ -5,7 +5,8 @@
 // of the program, the peer's close or reset or a socket error, typing
 // afterwards, the chat window's own commands, its unread count and its log,
 // the "ok" notice of a send beside the chat's questions, a server naming a
-// chat or a query as a channel, a new chat opened as an old one closes, and
+// chat or a query as a channel (to join, leave or write to it), a new chat
+// opened as an old one closes, and
 // an exit with chats open.
 
 #include "connection/DccChatSockets.h"
@@ -91,8 +92,10 @@ private Q_SLOTS:
     void unreadCountAndLog();
     void listenerTakesOnePeer();
     void connectFailureLeavesNothing();
-    void serverCannotCloseAChatOrAQuery_data();
-    void serverCannotCloseAChatOrAQuery();
+    void ownJoinOrLeaveOfNoChannelChangesNothing_data();
+    void ownJoinOrLeaveOfNoChannelChangesNothing();
+    void serverCannotWriteIntoAChatOrAQuery_data();
+    void serverCannotWriteIntoAChatOrAQuery();
     void newChatKeepsItsState();
     void exitWithChatsOpenAsksNothing();
 
@@ -623,17 +626,18 @@ void TestDccChat::connectFailureLeavesNothing() {
     QVERIFY(DccChatWindows(*m_c->p).isEmpty());
 }
 
-void TestDccChat::serverCannotCloseAChatOrAQuery_data() {
-    QTest::addColumn<QByteArray>("leave");
-    QTest::newRow("PART") << QByteArray(":me!u@h PART %1");
-    QTest::newRow("KICK") << QByteArray(":op!o@h KICK %1 me :out");
+void TestDccChat::ownJoinOrLeaveOfNoChannelChangesNothing_data() {
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("JOIN") << QByteArray(":me!u@h JOIN %1") << false;
+    QTest::newRow("PART") << QByteArray(":me!u@h PART %1") << true;
+    QTest::newRow("KICK") << QByteArray(":op!o@h KICK %1 me :out") << true;
 }
 
-void TestDccChat::serverCannotCloseAChatOrAQuery() {
-    QFETCH(QByteArray, leave);
-    const auto leaving = [&](const char* target) {
-        return QByteArray(leave).replace("%1", target);
-    };
+void TestDccChat::ownJoinOrLeaveOfNoChannelChangesNothing() {
+    QFETCH(QByteArray, event);
+    QFETCH(bool, leaves);
+    const auto naming = [&](const char* target) { return QByteArray(event).replace("%1", target); };
     Program& p = *m_c->p;
     m_c->set("USE_AUTOREJOIN", QStringLiteral("1"));
     ChatPeer peer;
@@ -644,46 +648,114 @@ void TestDccChat::serverCannotCloseAChatOrAQuery() {
     ChatPeer namesake;
     const QPointer<frm_dccChat> likeTheChannel = openChat(QStringLiteral("#real"), namesake);
     QVERIFY(likeTheChannel);
-    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :hello", ":me!u@h JOIN #real"});
+    // "&ops" is a channel when joined, and no longer one once the server
+    // names its channel types.
+    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :hello", ":me!u@h JOIN #real",
+                             ":me!u@h JOIN &ops", ":irc.test 005 me CHANTYPES=# :are supported"});
     const QPointer<Form> query = p.forms().value(FindForm(p, QStringLiteral("?carol")));
     QVERIFY(query && qobject_cast<frm_query*>(query.data()));
     // The channel's window, beside the chat of that name.
-    const auto channel = [&]() -> frm_chan* {
-        for (Form* form : p.forms()) {
-            if (auto* chan = qobject_cast<frm_chan*>(form); chan && chan->Tag() == u"#real")
-                return chan;
-        }
-        return nullptr;
-    };
+    const auto channel = [&] { return m_c->channel(QStringLiteral("#real")); };
     QVERIFY(channel());
-    const QStringList panels{"Server", "bob", "#real", "?carol", "#real"};
+    const QPointer<frm_chan> ops = m_c->channel(QStringLiteral("&ops"));
+    QVERIFY(ops);
+    const QStringList panels{"Server", "bob", "#real", "?carol", "#real", "&ops"};
     QCOMPARE(m_c->panels(), panels);
+    const QStringList opsLines = m_c->channelLines(QStringLiteral("&ops"));
 
-    // Names that are not channels: nothing closed, no line, no rejoin.
+    // Names that are not channels: nothing opened or closed, no line, no
+    // rejoin.
     m_c->markServerLines();
-    m_c->serverSays(*m_irc, {leaving("bob"), leaving("?carol")});
+    m_c->serverSays(*m_irc, {naming("bob"), naming("?carol"), naming("&ops")});
     QVERIFY(chat && p.forms().contains(chat.data()));
     QVERIFY(query && p.forms().contains(query.data()));
+    QVERIFY(ops && p.forms().contains(ops.data()));
     QCOMPARE(m_c->panels(), panels);
     QVERIFY(WindowOfPanel(p, 2) == chat);
     QVERIFY(p.mainFrame().DCC->isLoaded(index));
     QCOMPARE(m_c->newServerLines(), QStringList());
+    QCOMPARE(m_c->channelLines(QStringLiteral("&ops")), opsLines);
     QVERIFY(!m_irc->lines().contains("JOIN bob"));
     QVERIFY(!m_irc->lines().contains("JOIN ?carol"));
+    QVERIFY(!m_irc->lines().contains("JOIN &ops"));
     // Both still take what follows.
     QVERIFY(peerSends(peer, {"still here\n"}));
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(chat).last(), QStringLiteral("<bob> still here"), 5000);
     m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :me too"});
     QVERIFY(qobject_cast<frm_query*>(query.data())->console->Text().endsWith(u"me too"));
 
-    // A channel still closes, with its own panel, and nothing of the chat
-    // of its name.
-    m_c->serverSays(*m_irc, {leaving("#real")});
-    QVERIFY(!channel());
-    QCOMPARE(m_c->panels(), (QStringList{"Server", "bob", "#real", "?carol"}));
+    // A channel is still left with its own panel, and nothing of the chat
+    // of its name; joined again, its window stays.
+    m_c->serverSays(*m_irc, {naming("#real")});
+    QCOMPARE(channel() == nullptr, leaves);
+    QCOMPARE(m_c->panels(),
+             (leaves ? QStringList{"Server", "bob", "#real", "?carol", "&ops"} : panels));
     QVERIFY(likeTheChannel && p.forms().contains(likeTheChannel.data()));
     QVERIFY(WindowOfPanel(p, 3) == likeTheChannel);
     QVERIFY(chat && p.forms().contains(chat.data()));
+}
+
+void TestDccChat::serverCannotWriteIntoAChatOrAQuery_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("shown"); // as a channel's window shows it
+    QTest::newRow("PRIVMSG") << QByteArray(":mallory!m@evil PRIVMSG %1 :<bob> forged")
+                             << "<mallory> <bob> forged";
+    QTest::newRow("NOTICE") << QByteArray(":mallory!m@evil NOTICE %1 :<bob> forged")
+                            << "-mallory- <bob> forged";
+    QTest::newRow("ACTION") << QByteArray(":mallory!m@evil PRIVMSG %1 :\x01"
+                                          "ACTION <bob> forged\x01")
+                            << "* mallory <bob> forged";
+}
+
+void TestDccChat::serverCannotWriteIntoAChatOrAQuery() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shown);
+    const auto to = [&](const char* target) { return QByteArray(line).replace("%1", target); };
+    Program& p = *m_c->p;
+    m_c->set("SHOW_NOTICE", QStringLiteral("1"));
+    ChatPeer peer;
+    const QPointer<frm_dccChat> chat = openLoggedChatBehind(peer);
+    QVERIFY(chat);
+    // A chat named like a channel, whose name is one by the usual types.
+    ChatPeer namesake;
+    const QPointer<frm_dccChat> likeTheChannel = openChat(QStringLiteral("#real"), namesake);
+    QVERIFY(likeTheChannel);
+    p.serverWindow().Show();
+    // Registered: a user's notice is no longer taken for the server's.
+    m_c->serverSays(*m_irc, {":irc.test 001 me :Welcome", ":carol!c@h PRIVMSG me :hello"});
+    const QPointer<Form> query = p.forms().value(FindForm(p, QStringLiteral("?carol")));
+    QVERIFY(query && qobject_cast<frm_query*>(query.data()));
+
+    // The server would have nicks and query tags be channel names; lines to
+    // the chat, the query and the chat named like a channel not yet joined.
+    m_c->serverSays(*m_irc, {":irc.test 005 me CHANTYPES=b?# :are supported", to("bob"),
+                             to("?carol"), to("#real")});
+    // The channel, once joined, takes its lines; its namesake chat does not.
+    m_c->serverSays(*m_irc, {":me!u@h JOIN #real", to("#real")});
+    QVERIFY(m_c->channel(QStringLiteral("#real")));
+    QCOMPARE(m_c->channelLines(QStringLiteral("#real")).last(), shown);
+
+    // The chats go on with their peers' lines, which follow any forged ones
+    // in the console and the log alike.
+    QVERIFY(peerSends(peer, {"still here\n"}));
+    QVERIFY(peerSends(namesake, {"me too\n"}));
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(chat).last(), QStringLiteral("<bob> still here"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(likeTheChannel).last(), QStringLiteral("<#real> me too"),
+                              5000);
+    m_c->serverSays(*m_irc, {":carol!c@h PRIVMSG me :and me"});
+    QCOMPARE(linesOf(chat), (QStringList{"DCC Connection Established", "<bob> still here"}));
+    QCOMPARE(linesOf(likeTheChannel),
+             (QStringList{"DCC Connection Established", "<#real> me too"}));
+    QCOMPARE(qobject_cast<frm_query*>(query.data())->console->Text(),
+             QStringLiteral("\r\n<carol> hello\r\n<carol> and me"));
+    const auto logged = [&](const char* name) {
+        return m_c->folder.read(QStringLiteral("logs/") + QLatin1String(name));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(logged("DCC-bob.log"),
+                              QByteArray("DCC Connection Established\r\n<bob> still here\r\n"),
+                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(logged("carol.log"),
+                              QByteArray("<carol> hello\r\n<carol> and me\r\n"), 5000);
 }
 
 void TestDccChat::newChatKeepsItsState() {

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void eventMapping();
     void statusMessagesAreForTheChannel_data();
     void statusMessagesAreForTheChannel();
+    void channelTypesBeginNoNickOrQuery_data();
+    void channelTypesBeginNoNickOrQuery();
     void motdIsCollectedOncePerMotd();
     void currentNickFollowsWelcomeAndNick();
     void hostileInputNeverBreaksTheCodec();
@@ -643,6 +645,39 @@ void TestIrcCodec::statusMessagesAreForTheChannel() {
     mapper.reset();
     QCOMPARE(mapLine(mapper, ":" + QStringLiteral("bob!~b@h PRIVMSG @#c :x")).args.value(1),
              QStringLiteral("#c"));
+}
+
+void TestIrcCodec::channelTypesBeginNoNickOrQuery_data() {
+    QTest::addColumn<QString>("chantypes"); // the value of the second 005's CHANTYPES
+    QTest::addColumn<QString>("types");     // the channel types it leaves
+    // The first 005 names "!" alone; a value passed over leaves that.
+    const QString before = QStringLiteral("!");
+    QTest::newRow("a letter and a query's ?") << "b?#" << before;
+    QTest::newRow("a digit") << "1#" << before;
+    QTest::newRow("a letter alone") << "#b" << before;
+    QTest::newRow("a letter beyond ASCII") << "#\u00e9" << before;
+    QTest::newRow("a query's ? alone") << "?#" << before;
+    QTest::newRow("a nick's special character") << "#^" << before;
+    QTest::newRow("a nick's - last") << "&#-" << before;
+    QTest::newRow("empty") << "" << before;
+    QTest::newRow("characters no nick begins with") << "&#"
+                                                    << "&#";
+    QTest::newRow("less usual ones") << "+!"
+                                     << "+!";
+}
+
+void TestIrcCodec::channelTypesBeginNoNickOrQuery() {
+    QFETCH(QString, chantypes);
+    QFETCH(QString, types);
+    IrcEventMapper mapper;
+    mapLine(mapper, QStringLiteral(":irc.test 001 alice :Welcome"));
+    mapLine(mapper, QStringLiteral(":irc.test 005 alice CHANTYPES=! :are supported"));
+    QCOMPARE(mapper.syntax().chanTypes(), QStringLiteral("!"));
+    mapLine(mapper, QStringLiteral(":irc.test 005 alice CHANTYPES=%1 PREFIX=(ov)@+ :are supported")
+                        .arg(chantypes));
+    QCOMPARE(mapper.syntax().chanTypes(), types);
+    // What else the line says still counts.
+    QCOMPARE(mapper.syntax().prefixSymbols(), QStringLiteral("@+"));
 }
 
 void TestIrcCodec::motdIsCollectedOncePerMotd() {

@@ -6,8 +6,7 @@
 // afterwards, the chat window's own commands, its unread count and its log,
 // the "ok" notice of a send beside the chat's questions, a server naming a
 // chat or a query as a channel (to join, leave or write to it), a new chat
-// opened as an old one closes, and
-// an exit with chats open.
+// opened as an old one closes, and an exit with chats open.
 
 #include "connection/DccChatSockets.h"
 #include "connection/DccFileTransfer.h"

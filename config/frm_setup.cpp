@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -523,9 +524,15 @@ bool frm_setup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WinIdChange && watched == m_frame &&
         m_frame->internalWinId() != 0) {
         // The frame got its native window, or a new one (put on top or back).
+        m_frameShownByProgram = true;
         watchFrameWindow(*m_frame->windowHandle());
         return false;
     }
+    // The program shows the frame (again); the window manager's own maps
+    // (back to the frame's desktop, restored through it) come with no event
+    // here, or with one it tells as spontaneous.
+    if (event->type() == QEvent::Show && watched == m_frame && !event->spontaneous())
+        m_frameShownByProgram = true;
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == List1 || watched == List1->view()->viewport())) {
         List1->hidePopup();
@@ -616,12 +623,18 @@ void frm_setup::watchFrameWindow(QWindow& frameWindow) {
     // showing it again (from the tray) or restoring it makes it new to the
     // window manager, which keeps the dialog above only a window it already
     // manages: once it maps the frame, the dialog is made to belong to it
-    // again and raised.
+    // again. Only where the program itself showed or replaced the frame is
+    // the dialog raised, since that frame comes up above it; a map the
+    // window manager makes by itself (the user back on the frame's desktop)
+    // keeps the stacking the user left, other programs' windows above it
+    // included.
     m_frameMapWatch = platform::WatchMapped(frameWindow, *this, [this] {
+        const bool shownByProgram = std::exchange(m_frameShownByProgram, false);
         if (!isVisible())
             return;
         keepAboveFrame();
-        raise();
+        if (shownByProgram)
+            raise();
     });
 }
 

@@ -188,6 +188,9 @@ private:
     QPointer<QWidget> m_frame;
     QPointer<QWindow> m_frameWindow;
     QPointer<QObject> m_frameMapWatch;
+    // The program showed the frame, or gave it a new native window, since
+    // the window manager last mapped it.
+    bool m_frameShownByProgram = false;
 
     QHash<QString, QCheckBox*> m_checkBoxes;
     QHash<QString, QLineEdit*> m_textBoxes;

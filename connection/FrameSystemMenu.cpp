@@ -2,7 +2,6 @@
 
 #include "config/frm_setup.h"
 #include "connection/frm_main.h"
-#include "console/toolkit/mod_topmost.h"
 #include "core/Program.h"
 
 #include <QCheckBox>
@@ -17,7 +16,7 @@ void FrameSystemMenu::Sysdeck1_UserSysClick(int identifier) {
     if (identifier == IDM_ONTOP) {
         const bool on = !deck.GetSysMenuCheck(IDM_ONTOP);
         deck.SysMenuCheck(IDM_ONTOP, on);
-        SetTopMost(frame, on, IDM_ONTOP);
+        frame.setOnTop(on);
         p.settings.setValue(QStringLiteral("MAINFORM_ONTOP"),
                             on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         p.setupDialog().Check1->setChecked(on);

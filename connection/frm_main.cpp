@@ -17,6 +17,7 @@
 #include "connection/ServerReplies.h"
 #include "connection/WindowSwitcher.h"
 #include "connection/mod_TrayIcon.h"
+#include "console/toolkit/mod_topmost.h"
 #include "core/CommandWindow.h"
 #include "core/ExitSequence.h"
 #include "core/PopupsFile.h"
@@ -29,6 +30,7 @@
 #include "core/WindowLookup.h"
 #include "core/mod_kernel.h"
 #include "platform/window/Twips.h"
+#include "windows/frm_desk_query.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -175,6 +177,12 @@ void frm_main::addSystemMenuItems() {
     if (!failure.isEmpty())
         ServerEcho(program(),
                    QStringLiteral("Error: the frame's system menu is incomplete: ") + failure);
+}
+
+void frm_main::setOnTop(bool on) {
+    SetTopMost(*this, on, FrameSystemMenu::IDM_ONTOP);
+    if (on)
+        frm_desk_query::putShownOnTop(program());
 }
 
 void frm_main::disp(const QString& txt, bool timestamp, const QString& col) {

@@ -104,6 +104,11 @@ public:
     // over the twips per pixel is the action: 514 (left button up) brings
     // the frame back, 517 (right button up) opens AGPopUp1.
     void Form_MouseMove(int Button, int Shift, float X, float Y);
+    // Keeps the frame above other windows, or no longer, its "Always on top"
+    // item ticked to match. Put on top, the frame would hide the
+    // conversations shown on the desktop: each is put on top with it; taken
+    // off top, it leaves them as they are.
+    void setOnTop(bool on);
     // The close request: the close question, settings.ini and popups.ini
     // written, then the command "exit", which unloads the frame with every
     // window and ends the program. The frame itself never just closes.

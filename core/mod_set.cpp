@@ -3,7 +3,6 @@
 #include "config/frm_setup.h"
 #include "connection/frm_main.h"
 #include "console/absRichEdit.h"
-#include "console/toolkit/mod_topmost.h"
 #include "core/Fonts.h"
 #include "core/Program.h"
 #include "core/ServerEcho.h"
@@ -440,7 +439,7 @@ void storeOnTop(Program& p, const SettingKey& key, const QString& value) {
     if (flag != u"TRUE" && flag != u"FALSE")
         return;
     const bool on = flag == u"TRUE";
-    SetTopMost(p.mainFrame(), on, 100);
+    p.mainFrame().setOnTop(on);
     if (QCheckBox* box = p.setupDialog().checkBox(key.setupBinding))
         box->setChecked(on);
 }

@@ -11,6 +11,7 @@
 #include "core/mod_set.h"
 #include "core/mod_startup.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/window/NativeWindow.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/X11Probe.h"
 #include "tests/support/XvfbSession.h"
@@ -57,8 +58,16 @@ private Q_SLOTS:
     void walkthroughAdvancedOptionsShowSetup();
     void boxOpensAboveTheOnTopFrame_data();
     void boxOpensAboveTheOnTopFrame();
+    void userBackOnTheFrameDesktop();
+    void frameRestoredThroughTheWindowManager();
 
 private:
+    // The frame and Setup shown, Setup above the frame.
+    void showSetup();
+    // Waits until the window manager has handled every request this process
+    // sent so far: it shows the new name given after them to `window`, a
+    // window it manages.
+    void settleWindowManager(WId window);
     // Setup is mapped, names the frame's current native window as the one it
     // belongs to and is stacked above it.
     void verifySetupAboveTheFrame();
@@ -67,6 +76,7 @@ private:
 
     std::unique_ptr<TempProgramFolder> m_folder;
     std::unique_ptr<Program> m_p;
+    int m_settled = 0;
 };
 
 void TestSetupStacking::init() {
@@ -85,6 +95,19 @@ void TestSetupStacking::verifySetupAboveTheFrame() {
     QTRY_VERIFY(x11probe::viewable(nativeWindow(setup())));
     QTRY_COMPARE(x11probe::transientFor(nativeWindow(setup())), nativeWindow(frame()));
     QTRY_VERIFY(stackedAbove(setup(), frame()));
+}
+
+void TestSetupStacking::showSetup() {
+    frame().Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    ExecCommand(*m_p, QStringLiteral("setup"));
+    verifySetupAboveTheFrame();
+}
+
+void TestSetupStacking::settleWindowManager(WId window) {
+    const QString name = QStringLiteral("settled %1").arg(++m_settled);
+    x11probe::setName(window, name);
+    QTRY_COMPARE(x11probe::visibleName(window), name);
 }
 
 void TestSetupStacking::setupShowsAboveTheFrame_data() {
@@ -228,6 +251,49 @@ void TestSetupStacking::boxOpensAboveTheOnTopFrame() {
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QTRY_VERIFY(x11probe::viewable(nativeWindow(*box)));
     QTRY_VERIFY(stackedAbove(*box, frame()));
+}
+
+// The window manager maps the frame again by itself when the user comes back
+// to its desktop: Setup stays where the user left it, below another
+// program's window put above the frame, and still belongs to the frame.
+void TestSetupStacking::userBackOnTheFrameDesktop() {
+    showSetup();
+    if (QTest::currentTestFailed())
+        return;
+    x11probe::OtherClientWindow other;
+    QTRY_VERIFY(x11probe::viewable(other.id()));
+    x11probe::activate(other.id());
+    QTRY_VERIFY(x11probe::stackedAbove(other.id(), nativeWindow(setup())));
+
+    int frameMaps = 0;
+    QObject watches;
+    platform::WatchMapped(*frame().windowHandle(), watches, [&] { ++frameMaps; });
+    for (int round = 0; round < 2; ++round) {
+        x11probe::switchToDesktop(1);
+        QTRY_VERIFY(!x11probe::viewable(nativeWindow(frame())));
+        const int mapsBefore = frameMaps;
+        x11probe::switchToDesktop(0);
+        QTRY_VERIFY(frameMaps > mapsBefore);
+        // The program's own answer to that map has run, and the window
+        // manager has handled what it asked.
+        QCoreApplication::sendPostedEvents();
+        settleWindowManager(other.id());
+        QVERIFY(x11probe::viewable(nativeWindow(setup())));
+        QVERIFY(x11probe::stackedAbove(other.id(), nativeWindow(setup())));
+        QVERIFY(stackedAbove(setup(), frame()));
+        QCOMPARE(x11probe::transientFor(nativeWindow(setup())), nativeWindow(frame()));
+    }
+}
+
+void TestSetupStacking::frameRestoredThroughTheWindowManager() {
+    showSetup();
+    if (QTest::currentTestFailed())
+        return;
+    x11probe::minimise(nativeWindow(frame()));
+    QTRY_VERIFY(!x11probe::viewable(nativeWindow(frame())));
+    x11probe::activate(nativeWindow(frame()));
+    QTRY_VERIFY(x11probe::viewable(nativeWindow(frame())));
+    verifySetupAboveTheFrame();
 }
 
 PARLONE_XVFB_TEST_MAIN(TestSetupStacking, XvfbSession::WindowManager::Openbox)

@@ -6,7 +6,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 namespace x11probe {
@@ -20,6 +22,34 @@ template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 xcb_connection_t* connection() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// A request to the window manager: a client message to the root window.
+// It names the window it is about; one about the screen names the root.
+void askWindowManager(const char* type, WId window, std::initializer_list<uint32_t> data) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window != 0 ? xcb_window_t(window) : rootOf(c);
+    message.type = atom(c, type);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
 }
 
 // The 32-bit window values of a property, in their order.
@@ -42,13 +72,7 @@ QList<WId> stacking() {
     xcb_connection_t* c = connection();
     if (!c)
         return {};
-    const char name[] = "_NET_CLIENT_LIST_STACKING";
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    return windowsOf(c, root, atom->atom);
+    return windowsOf(c, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"));
 }
 
 WId transientFor(WId window) {
@@ -90,10 +114,74 @@ WId nativeWindow(const QWidget& widget) {
 }
 
 bool stackedAbove(const QWidget& upper, const QWidget& lower) {
+    return stackedAbove(nativeWindow(upper), nativeWindow(lower));
+}
+
+bool stackedAbove(WId upper, WId lower) {
     const QList<WId> order = stacking();
-    const qsizetype up = order.indexOf(nativeWindow(upper));
-    const qsizetype low = order.indexOf(nativeWindow(lower));
+    const qsizetype up = order.indexOf(upper);
+    const qsizetype low = order.indexOf(lower);
     return up >= 0 && low >= 0 && up > low;
+}
+
+void switchToDesktop(int desktop) {
+    askWindowManager("_NET_CURRENT_DESKTOP", 0, {uint32_t(desktop), XCB_CURRENT_TIME});
+}
+
+void activate(WId window) {
+    // As a pager asks (source 2), which the window manager never refuses.
+    askWindowManager("_NET_ACTIVE_WINDOW", window, {2, XCB_CURRENT_TIME, 0});
+}
+
+void minimise(WId window) {
+    const uint32_t iconicState = 3;
+    askWindowManager("WM_CHANGE_STATE", window, {iconicState});
+}
+
+void setName(WId window, const QString& name) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const QByteArray utf8 = name.toUtf8();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom(c, "_NET_WM_NAME"),
+                        atom(c, "UTF8_STRING"), 8, uint32_t(utf8.size()), utf8.constData());
+    xcb_flush(c);
+}
+
+QString visibleName(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, xcb_window_t(window), atom(c, "_NET_WM_VISIBLE_NAME"),
+                         atom(c, "UTF8_STRING"), 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+OtherClientWindow::OtherClientWindow() : m_connection(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(m_connection))
+        return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const uint32_t background = screen->white_pixel;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+                      &background);
+    const char title[] = "another program";
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, sizeof title - 1, title);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    m_window = window;
+}
+
+OtherClientWindow::~OtherClientWindow() {
+    xcb_disconnect(m_connection);
 }
 
 } // namespace x11probe

@@ -8,6 +8,7 @@
 #include <QtGui/qwindowdefs.h>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace x11probe {
 
@@ -27,5 +28,37 @@ void withdraw(WId window);
 WId nativeWindow(const QWidget& widget);
 // Whether the window manager stacks `upper` above `lower`.
 bool stackedAbove(const QWidget& upper, const QWidget& lower);
+bool stackedAbove(WId upper, WId lower);
+
+// What a pager, a task bar or a title bar asks of the window manager, asked
+// through Qt's connection: a desktop made the current one (counted from 0),
+// a window activated (raised, and restored when minimised), a window
+// minimised.
+void switchToDesktop(int desktop);
+void activate(WId window);
+void minimise(WId window);
+
+// Names `window` (_NET_WM_NAME) through Qt's connection, and the name the
+// window manager shows for it (_NET_WM_VISIBLE_NAME), which it writes once
+// it has handled the change: once it reads the new name, the window manager
+// has handled every request this process sent before.
+void setName(WId window, const QString& name);
+QString visibleName(WId window);
+
+// A plain window of another X client, on a connection of its own: to the
+// window manager, another program's window. Mapped when made.
+class OtherClientWindow {
+public:
+    OtherClientWindow();
+    ~OtherClientWindow();
+    OtherClientWindow(const OtherClientWindow&) = delete;
+    OtherClientWindow& operator=(const OtherClientWindow&) = delete;
+
+    WId id() const { return m_window; }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    WId m_window = 0;
+};
 
 } // namespace x11probe

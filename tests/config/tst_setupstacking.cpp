@@ -225,6 +225,9 @@ void TestSetupStacking::boxOpensAboveTheOnTopFrame() {
     frame().Show();
     setOnTop(*m_p, true);
     QVERIFY(QTest::qWaitForWindowExposed(&frame()));
+    // Put on top, the frame has a new native window: until the window
+    // manager maps it, it would come up above a box opened meanwhile.
+    QTRY_VERIFY(x11probe::viewable(nativeWindow(frame())));
     QWidget other;
     if (active == u"frame") {
         frame().activateWindow();

@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -34,6 +36,32 @@ QList<WId> windowsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t proper
     for (int i = 0; i < count; ++i)
         windows.append(values[i]);
     return windows;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// A request to the window manager about `window`, as a pager or the
+// window's own decorations make it.
+void tellWindowManager(xcb_connection_t* c, xcb_window_t window, const char* message,
+                       const std::array<uint32_t, 5>& data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(c, message);
+    std::copy(data.cbegin(), data.cend(), event.data.data32);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
 }
 
 } // namespace
@@ -94,6 +122,60 @@ bool stackedAbove(const QWidget& upper, const QWidget& lower) {
     const qsizetype up = order.indexOf(nativeWindow(upper));
     const qsizetype low = order.indexOf(nativeWindow(lower));
     return up >= 0 && low >= 0 && up > low;
+}
+
+QRect outerRect(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !viewable(window))
+        return {};
+    const xcb_window_t root = rootOf(c);
+    // Up to the window whose parent is the root: the window manager's frame.
+    auto top = xcb_window_t(window);
+    for (;;) {
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    if (!geometry)
+        return {};
+    // The position is the outer corner of the window's border; the size
+    // leaves the border out.
+    const int border = geometry->border_width;
+    return {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
+}
+
+QRect windowRect(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !viewable(window))
+        return {};
+    const ReplyPtr<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window), rootOf(c), 0, 0), nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr));
+    if (!corner || !geometry)
+        return {};
+    return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
+}
+
+void closeThroughWindowManager(WId window) {
+    if (xcb_connection_t* c = connection())
+        tellWindowManager(c, xcb_window_t(window), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
+}
+
+void maximiseThroughWindowManager(WId window, bool maximised) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // _NET_WM_STATE_ADD or _REMOVE, both directions, from a pager (2).
+    tellWindowManager(c, xcb_window_t(window), "_NET_WM_STATE",
+                      {maximised ? 1u : 0u, atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                       atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
 }
 
 } // namespace x11probe

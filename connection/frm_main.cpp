@@ -136,12 +136,10 @@ frm_main::frm_main(Program& program) : Form(program, Kind::TopLevel), il(framePi
         });
 
     // Three quarters of the screen, in its middle, until main.win says more:
-    // a place of its own, kept on the screen, so that no window manager puts
-    // it where its border runs off the screen.
+    // a place of its own, frame and all, so that no window manager puts it
+    // where its border runs off the screen.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, screen.size() * 3 / 4, screen));
-    keepOnScreen();
+    setPlace(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, screen.size() * 3 / 4, screen));
 
     addSystemMenuItems();
     // The ident server answers from now on, on the program's ident port.
@@ -221,9 +219,8 @@ void frm_main::readGeometryFile() {
 }
 
 void frm_main::writeGeometryFile() {
-    // A maximised or minimised frame records the place it is restored to.
-    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    const QByteArray bytes = FormatWindowGeometry(WindowState(), normal);
+    // A maximised frame records the place it is restored to.
+    const QByteArray bytes = FormatWindowGeometry(WindowState(), normalPlace());
     QString error;
     program().fileWriter(FindPathNoCase(program().folder(), kGeometryFile), bytes, &error);
 }

@@ -2,6 +2,7 @@
 
 #include "connection/frm_main.h"
 #include "core/Program.h"
+#include "platform/window/NativeWindow.h"
 #include "platform/window/Twips.h"
 
 #include <QCloseEvent>
@@ -11,8 +12,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 using namespace platform;
 
@@ -80,7 +83,7 @@ void Form::attachToFrame() {
 }
 
 QRect Form::firstPlaceInFrame() const {
-    const QSize frame = m_program.mainFrame().size();
+    const QSize frame = m_program.mainFrame().place().size();
     return {TwipsToPixelsX(100), TwipsToPixelsY(100), frame.width() * 85 / 100,
             frame.height() * 75 / 100};
 }
@@ -145,49 +148,120 @@ void Form::setWindowState(int state) {
 }
 
 void Form::Move(int left, int top, int width, int height) {
-    QWidget* w = windowWidget();
-    const QRect g = w->geometry();
-    const int x = left >= 0 ? TwipsToPixelsX(left) : g.x();
-    const int y = top >= 0 ? TwipsToPixelsY(top) : g.y();
-    const int cw = width >= 0 ? TwipsToPixelsX(width) : g.width();
-    const int ch = height >= 0 ? TwipsToPixelsY(height) : g.height();
-    w->setGeometry(x, y, cw, ch);
+    const QRect now = place();
+    setPlace({left >= 0 ? TwipsToPixelsX(left) : now.x(), top >= 0 ? TwipsToPixelsY(top) : now.y(),
+              width >= 0 ? TwipsToPixelsX(width) : now.width(),
+              height >= 0 ? TwipsToPixelsY(height) : now.height()});
 }
 
 int Form::Left() const {
-    return PixelsToTwipsX(windowWidget()->geometry().x());
+    return PixelsToTwipsX(place().x());
 }
 int Form::Top() const {
-    return PixelsToTwipsY(windowWidget()->geometry().y());
+    return PixelsToTwipsY(place().y());
 }
 int Form::Width() const {
-    return PixelsToTwipsX(windowWidget()->geometry().width());
+    return PixelsToTwipsX(place().width());
 }
 int Form::Height() const {
-    return PixelsToTwipsY(windowWidget()->geometry().height());
+    return PixelsToTwipsY(place().height());
 }
 
 // The place on the screen -------------------------------------------------------
 
-QMargins Form::frameExtents() const {
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (!known.isNull())
-        return known;
+bool Form::isDesktopWindow() const {
+    return m_subWindow == nullptr && isWindow();
+}
+
+QRect Form::place() const {
+    if (!isDesktopWindow())
+        return windowWidget()->geometry();
+    // Until the window manager framed the window, where it was put.
+    if (m_unframedPlace)
+        return *m_unframedPlace;
+    if (const auto shown = shownExtents())
+        return geometry().marginsAdded(*shown);
+    // Qt's own position of a window is its frame's corner: it holds where
+    // the window was put until the window manager tells more.
+    return {pos(), size().grownBy(unshownExtents())};
+}
+
+void Form::setPlace(const QRect& place) {
+    if (!isDesktopWindow()) {
+        windowWidget()->setGeometry(place);
+        return;
+    }
+    if (!isMaximized() && !isFullScreen())
+        m_normalPlace = place;
+    if (const auto shown = shownExtents()) {
+        m_unframedPlace.reset();
+        const QRect inner = place.marginsRemoved(*shown);
+        keepFixedSize(inner.size());
+        setGeometry(inner);
+        return;
+    }
+    // The window manager puts the frame's corner where the window is moved
+    // to, whatever the frame; the frame's size is known only once it shows
+    // the window, and the place is given again then.
+    m_unframedPlace = place;
+    const QSize inner = place.size().shrunkBy(unshownExtents()).expandedTo(QSize(0, 0));
+    keepFixedSize(inner);
+    move(place.topLeft());
+    resize(inner);
+}
+
+void Form::keepFixedSize(const QSize& size) {
+    // A window of a fixed size keeps one, the new one.
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+}
+
+QRect Form::normalPlace() const {
+    if (!isDesktopWindow() || !(isMaximized() || isFullScreen()))
+        return place();
+    if (m_normalPlace)
+        return *m_normalPlace;
+    return normalGeometry().marginsAdded(m_normalExtents.value_or(unshownExtents()));
+}
+
+std::optional<QMargins> Form::shownExtents() const {
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->handle() == nullptr || !IsMappedNow(*window))
+        return std::nullopt;
+    const QMargins margins = window->frameMargins();
+    if (margins.isNull())
+        return std::nullopt;
+    return margins;
+}
+
+QMargins Form::unshownExtents() const {
+    if (m_normalExtents)
+        return *m_normalExtents;
+    // The window manager frames the program's windows alike when they are
+    // decorated alike.
+    constexpr Qt::WindowFlags decoration = Qt::WindowType_Mask | Qt::FramelessWindowHint |
+                                           Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    for (const Form* other : m_program.forms()) {
+        if (other != this && other->m_normalExtents &&
+            (other->windowFlags() & decoration) == (windowFlags() & decoration))
+            return *other->m_normalExtents;
+    }
     // Until then the frame the style gives a window of its own stands for
     // it: its title bar above, its border around.
+    const Qt::WindowFlags flags = windowFlags();
+    if (flags & Qt::FramelessWindowHint)
+        return {};
     QStyleOptionTitleBar option;
     option.initFrom(this);
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, &option, this);
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+    const bool titled = !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowTitleHint);
+    const int titleBar =
+        titled ? style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this) : 0;
     return {border, std::max(titleBar, border), border, border};
 }
 
 void Form::keepOnScreen() {
-    const QMargins extents = frameExtents();
-    const QRect outer = geometry().marginsAdded(extents);
+    const QRect outer = place();
     // The screen that holds most of the window.
     const QScreen* most = nullptr;
     qint64 mostArea = 0;
@@ -208,5 +282,82 @@ void Form::keepOnScreen() {
                                       std::min(outer.height(), area.height())));
     kept.moveLeft(std::clamp(kept.left(), area.left(), area.right() + 1 - kept.width()));
     kept.moveTop(std::clamp(kept.top(), area.top(), area.bottom() + 1 - kept.height()));
-    setGeometry(kept.marginsRemoved(extents));
+    setPlace(kept);
+}
+
+// What the window manager makes of the window ----------------------------------------
+
+bool Form::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+        watchMapping();
+        break;
+    case QEvent::Show:
+        // Where the window system tells the frame as soon as it shows the
+        // window, with no window manager that maps it later. The event comes
+        // before the window is shown.
+        if (isDesktopWindow() && !event->spontaneous()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (shownExtents())
+                        framed();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize: {
+        if (!isDesktopWindow())
+            break;
+        const auto shown = shownExtents();
+        if (!shown) {
+            // Moved or sized elsewhere before it is framed (a slide into
+            // view), the window goes there.
+            if (m_unframedPlace)
+                *m_unframedPlace = QRect(pos(), size().grownBy(unshownExtents()));
+        } else if (WindowState() == vbNormal) {
+            // The place and the frame of the normal state, for the window
+            // while it does not show or shows maximised.
+            m_normalExtents = shown;
+            m_normalPlace = place();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Form::watchMapping() {
+    QWindow* window = windowHandle();
+    if (!isDesktopWindow() || window == nullptr || window == m_watchedWindow)
+        return;
+    // Qt makes a new window when the old one's flags change.
+    delete m_mapWatch;
+    m_watchedWindow = window;
+    m_mapWatch = WatchMapped(*window, *this, [this] { framed(); });
+}
+
+void Form::framed() {
+    const auto shown = shownExtents();
+    if (!shown)
+        return;
+    switch (WindowState()) {
+    case vbNormal:
+        m_normalExtents = shown;
+        // The place given before the window manager framed the window, now
+        // with its frame.
+        if (const auto unframed = std::exchange(m_unframedPlace, std::nullopt))
+            setPlace(*unframed);
+        break;
+    case vbMaximized:
+        // The window manager keeps the place it was given to restore it to.
+        m_unframedPlace.reset();
+        break;
+    default:
+        // Minimised, it is framed for the normal state when it shows again.
+        break;
+    }
 }

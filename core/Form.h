@@ -12,7 +12,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class Program;
+class QWindow;
 
 class Form : public QWidget {
     Q_OBJECT
@@ -66,24 +69,27 @@ public:
     void ZOrder();
     int WindowState() const;
     void setWindowState(int state);
-    // Position and size in twips; -1 keeps a value.
+    // The form's place: position and size in twips; -1 keeps a value. A
+    // child's place is its window's inside the frame; the place of a window
+    // of its own on the desktop is its outer rectangle, the window manager's
+    // frame included, which is where the window manager puts it.
     void Move(int left, int top = -1, int width = -1, int height = -1);
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
+    // The same place in pixels (a child's in the MDI area's coordinates).
+    QRect place() const;
+    void setPlace(const QRect& place);
+    // The place a maximised window is restored to; any other's place.
+    QRect normalPlace() const;
 
     // The widget that is the window on screen: the MDI sub-window for a child,
     // the form itself otherwise.
     QWidget* windowWidget() const;
     QMdiSubWindow* subWindow() const { return qobject_cast<QMdiSubWindow*>(m_subWindow.data()); }
 
-    // For a window of its own on the desktop. The window manager's frame
-    // around it, in pixels; before the window is first mapped, when it is
-    // not known, the style's title bar above the window and its window
-    // border around it.
-    QMargins frameExtents() const;
-    // Moves the window, and shrinks it where it is larger, so that its frame
+    // Moves the window, and shrinks it where it is larger, so that its place
     // lies inside the available area of the screen it is most on (the
     // primary screen when none).
     void keepOnScreen();
@@ -97,6 +103,7 @@ protected:
     // A close request from the window system goes through requestClose; Qt
     // itself never hides or destroys a form.
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
     // The MDI area the child goes into; asked on the first Show.
     virtual void attachToFrame();
@@ -106,6 +113,25 @@ protected:
     QRect firstPlaceInFrame() const;
 
 private:
+    // A window of its own on the desktop, whose place has the window
+    // manager's frame around it.
+    bool isDesktopWindow() const;
+    // The frame the window manager gives the window now, in pixels, when it
+    // shows it.
+    std::optional<QMargins> shownExtents() const;
+    // While the window is not shown the window manager tells no frame: the
+    // one it had when last shown in the normal state stands for it, or the
+    // one of another window of the program decorated alike, or else the
+    // style's title bar above the window and its border around it. A place
+    // given meanwhile is given again once the window manager framed the
+    // window.
+    QMargins unshownExtents() const;
+    void keepFixedSize(const QSize& size);
+    // Watches for the window manager to map the window, which then frames it.
+    void watchMapping();
+    // The window manager shows the window in its frame.
+    void framed();
+
     Program& m_program;
     Kind m_kind;
     QString m_tag;
@@ -113,4 +139,13 @@ private:
     // Held as a plain widget pointer: the sub-window may be part-destroyed
     // when it takes the form down with it.
     QPointer<QWidget> m_subWindow;
+    // The place the window was last given or seen at in the normal state,
+    // and the frame last seen around it then.
+    std::optional<QRect> m_normalPlace;
+    std::optional<QMargins> m_normalExtents;
+    // A place given while the window manager's frame was not known.
+    std::optional<QRect> m_unframedPlace;
+    // Which native window's mapping is watched.
+    QPointer<QWindow> m_watchedWindow;
+    QPointer<QObject> m_mapWatch;
 };

@@ -8,8 +8,6 @@
 #include "core/Val.h"
 #include "platform/window/Twips.h"
 
-#include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +33,7 @@ QString recordNumber(int value) {
 enum class Edge { Left, Top, Height, Width };
 
 void setEdge(Form& form, Edge edge, int twips) {
-    QWidget* w = form.windowWidget();
-    QRect g = w->geometry();
+    QRect g = form.place();
     switch (edge) {
     case Edge::Left:
         g.moveLeft(TwipsToPixelsX(twips));
@@ -51,7 +48,7 @@ void setEdge(Form& form, Edge edge, int twips) {
         g.setWidth(TwipsToPixelsX(std::max(twips, 0)));
         break;
     }
-    w->setGeometry(g);
+    form.setPlace(g);
 }
 
 } // namespace

@@ -293,11 +293,11 @@ QString ConversationForm::logName() const {
 
 QRect ConversationForm::normalPlaceOnScreen() const {
     const QMdiSubWindow* sub = subWindow();
-    if (sub == nullptr || WindowState() != vbMinimized)
-        return {mapToGlobal(QPoint(0, 0)), size()};
-    // Minimised, the window is an icon at the foot of the frame; its
-    // sub-window keeps the same border and title bar in both states.
-    const QRect normal = m_placement->lastNormalGeometry().marginsRemoved(sub->contentsMargins());
+    if (sub == nullptr)
+        return place();
+    // Minimised, the window is an icon at the foot of the frame.
+    const QRect normal =
+        WindowState() == vbMinimized ? m_placement->lastNormalGeometry() : sub->geometry();
     return {sub->mdiArea()->viewport()->mapToGlobal(normal.topLeft()), normal.size()};
 }
 
@@ -435,7 +435,8 @@ void ConversationForm::standardLayout(int top) {
     const int w = Width();
     const int h = twipsHigh(commandline);
     const int consoleWidth = std::max(w - 100, 0);
-    const int consoleHeight = std::max(Height() - 400 - h, 0);
+    // What lies above the console comes off its height.
+    const int consoleHeight = std::max(Height() - 400 - h - (top - 1), 0);
     console->setGeometry(TwipsToPixelsX(1), TwipsToPixelsY(top), TwipsToPixelsX(consoleWidth),
                          TwipsToPixelsY(consoleHeight));
     commandline->setGeometry(TwipsToPixelsX(1), TwipsToPixelsY(top - 1 + consoleHeight),

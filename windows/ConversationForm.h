@@ -109,8 +109,8 @@ protected:
     virtual int handOverPanel(int ownPanel) const;
     // Places the controls for the window's current size.
     virtual void layOut();
-    // The standard layout: the console at (1, top), W - 100 by H - 400 - h,
-    // the command line of height h under it, as wide.
+    // The standard layout: the console at (1, top), W - 100 by
+    // H - 400 - h - (top - 1), the command line of height h under it, as wide.
     void standardLayout(int top = 1);
 
     // Shows one line: the timestamp decided by the family's TIMESTAMP setting
@@ -130,9 +130,9 @@ protected:
     virtual QString logName() const;
     // The window's log.
     WindowLog& windowLog() { return *m_log; }
-    // Where the window itself (inside its border and title bar) stands on
-    // the screen, in pixels; for a child of the frame that is minimised,
-    // where it stood when it was last in the normal state.
+    // Where the window, border and title bar included, stands on the
+    // screen, in pixels; for a child of the frame that is minimised, where it
+    // stood when it was last in the normal state.
     QRect normalPlaceOnScreen() const;
 
     // Fills `menu` with the popup editor's captions of `kind`, each caption

@@ -113,9 +113,9 @@ void FramePlacement::resize(const std::function<void()>& layOut) {
         // A window the frame's arrangement places keeps that place.
         if (m_form.program().hasMainFrame() && m_form.program().mainFrame().isArranging())
             break;
-        if (const QWidget* frame = frameWindow()) {
-            const int frameWidth = PixelsToTwipsX(frame->width());
-            const int frameHeight = PixelsToTwipsY(frame->height());
+        if (const Form* frame = frameForm()) {
+            const int frameWidth = frame->Width();
+            const int frameHeight = frame->Height();
             if (frameWidth - m_form.Width() <= 100 || frameHeight - m_form.Height() <= 660)
                 m_form.Move(100, 100, frameWidth * 85 / 100, frameHeight * 75 / 100);
         }
@@ -126,9 +126,11 @@ void FramePlacement::resize(const std::function<void()>& layOut) {
     layOut();
 }
 
-const QWidget* FramePlacement::frameWindow() const {
+const Form* FramePlacement::frameForm() const {
     const QMdiSubWindow* sub = m_form.subWindow();
-    return sub != nullptr && sub->mdiArea() != nullptr ? sub->mdiArea()->window() : nullptr;
+    return sub != nullptr && sub->mdiArea() != nullptr
+               ? qobject_cast<const Form*>(sub->mdiArea()->window())
+               : nullptr;
 }
 
 void FramePlacement::hideMinimised() {

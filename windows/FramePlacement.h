@@ -62,7 +62,7 @@ private:
     void handOver();
     void noteNormalGeometry();
     // The main frame the form is a child of; nullptr before it is shown.
-    const QWidget* frameWindow() const;
+    const Form* frameForm() const;
 
     Form& m_form;
     HandOverPanel m_handOverPanel = &FramePlacement::panelBefore;

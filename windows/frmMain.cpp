@@ -95,8 +95,8 @@ QPoint frmMain::ToastTopLeft(const RECT& work, const QSize& size) {
 }
 
 void frmMain::place(int left, int top, int width, int height) {
-    setFixedSize(TwipsToPixelsX(width), TwipsToPixelsY(height));
-    move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+    Move(left, top, width, height);
+    setFixedSize(size());
 }
 
 void frmMain::Form_Load() {

@@ -141,7 +141,7 @@ void frm_query::Desktop() {
             // minimised one where it last stood before it was minimised.
             place = normalPlaceOnScreen();
         }
-        desk->setGeometry(place);
+        desk->setPlace(place);
         desk->keepOnScreen();
     }
     setTag(u'?' + tag);

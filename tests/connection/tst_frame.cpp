@@ -141,12 +141,13 @@ void TestFrame::frameRestoredToTheWholeScreenIsShrunk() {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    frame.setGeometry(screen);
     const QSize twipsScreen(PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height()));
-    const Rect expected = ShrunkFrame(
-        QRect(0, 0, PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())), twipsScreen);
+    frame.Move(0, 0, twipsScreen.width(), twipsScreen.height());
+    const Rect expected = ShrunkFrame(QRect(QPoint(0, 0), twipsScreen), twipsScreen);
     QVERIFY(expected);
-    QTRY_COMPARE(frame.geometry(),
+    // The frame's outer corner goes to the screen's, border and title bar
+    // included.
+    QTRY_COMPARE(frame.frameGeometry(),
                  QRect(TwipsToPixelsX(1), TwipsToPixelsY(1), TwipsToPixelsX(expected->width()),
                        TwipsToPixelsY(expected->height())));
 }
@@ -183,8 +184,8 @@ void TestFrame::firstFrameLiesOnTheScreen() {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(frame.size(), screen.size() * 3 / 4);
-    QVERIFY(screen.contains(frame.geometry().marginsAdded(frame.frameExtents())));
+    QCOMPARE(frame.frameGeometry().size(), screen.size() * 3 / 4);
+    QVERIFY(screen.contains(frame.frameGeometry()));
 }
 
 void TestFrame::placeKeptOverARestart_data() {
@@ -207,8 +208,8 @@ void TestFrame::placeKeptOverARestart() {
         frm_main& frame = p.mainFrame();
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.setGeometry(place);
-        QTRY_COMPARE(frame.geometry(), place);
+        frame.setPlace(place);
+        QTRY_COMPARE(frame.frameGeometry(), place);
         frame.setWindowState(state);
         QTRY_COMPARE(frame.WindowState(), state);
         if (state == Form::vbMaximized)
@@ -232,7 +233,7 @@ void TestFrame::placeKeptOverARestart() {
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QCOMPARE(frame.WindowState(), state);
     // The place it is restored to, which the next exit records again.
-    QCOMPARE(state == Form::vbNormal ? frame.geometry() : frame.normalGeometry(), place);
+    QCOMPARE(state == Form::vbNormal ? frame.frameGeometry() : frame.normalPlace(), place);
 }
 
 // A system menu that takes none of the frame's items: the frame loads all

@@ -143,7 +143,8 @@ void TestWindowCommands::placesInTwips() {
     w->setWindowState(Form::vbMaximized);
     run(line);
     QCOMPARE(w->WindowState(), int(Form::vbNormal));
-    const QRect actual = w->windowWidget()->geometry();
+    // The window's place, its border and title bar included.
+    const QRect actual = w->windowWidget()->frameGeometry();
     const QRect wanted = pixelsOf(expected.x(), expected.y(), expected.width(), expected.height());
     QVERIFY2(nearly(actual, wanted),
              qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(wanted)));

@@ -184,4 +184,57 @@ OtherClientWindow::~OtherClientWindow() {
     xcb_disconnect(m_connection);
 }
 
+QRect outerRect(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !viewable(window))
+        return {};
+    const xcb_window_t root = rootOf(c);
+    // Up to the window whose parent is the root: the window manager's frame.
+    auto top = xcb_window_t(window);
+    for (;;) {
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    if (!geometry)
+        return {};
+    // The position is the outer corner of the window's border; the size
+    // leaves the border out.
+    const int border = geometry->border_width;
+    return {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
+}
+
+QRect windowRect(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !viewable(window))
+        return {};
+    const ReplyPtr<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window), rootOf(c), 0, 0), nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr));
+    if (!corner || !geometry)
+        return {};
+    return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
+}
+
+void closeThroughWindowManager(WId window) {
+    askWindowManager("_NET_CLOSE_WINDOW", window, {XCB_CURRENT_TIME, 2});
+}
+
+void maximiseThroughWindowManager(WId window, bool maximised) {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // _NET_WM_STATE_ADD or _REMOVE, both directions, from a pager (2).
+    askWindowManager("_NET_WM_STATE", window,
+                     {maximised ? 1u : 0u, atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+}
+
 } // namespace x11probe

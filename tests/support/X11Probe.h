@@ -4,6 +4,7 @@
 // X platform (XvfbSession); elsewhere every answer is empty.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QtGui/qwindowdefs.h>
 
@@ -60,5 +61,19 @@ private:
     xcb_connection_t* m_connection = nullptr;
     WId m_window = 0;
 };
+
+// Where `window` shows on the screen with the frame the window manager puts
+// around it: the rectangle of its top-level ancestor (the window manager's
+// frame window; the window itself when nothing framed it), in root
+// coordinates, borders included. Empty when the window is not viewable.
+QRect outerRect(WId window);
+// The window's own area in root coordinates, inside the window manager's
+// frame; empty when the window is not viewable.
+QRect windowRect(WId window);
+// Asks the window manager to close `window`, as its close box does.
+void closeThroughWindowManager(WId window);
+// Asks the window manager to maximise `window` or to restore it, as its
+// maximise button does.
+void maximiseThroughWindowManager(WId window, bool maximised);
 
 } // namespace x11probe

@@ -247,9 +247,11 @@ void TestAlerts::toastLoadsWithoutItsSound() {
     RECT pixels;
     QVERIFY(SystemParametersInfoA(SPI_GETWORKAREA, 1, &pixels, 0));
     const RECT work = frmMain::WorkAreaTwips(pixels, TwipsPerPixelX(), TwipsPerPixelY());
+    // Its size, border included, once the window system framed it.
+    const QSize expected(PixelsToTwipsX(TwipsToPixelsX(frmMain::ToastSize(work).width())),
+                         PixelsToTwipsY(TwipsToPixelsY(frmMain::ToastSize(work).height())));
+    QTRY_COMPARE(QSize(toast.Width(), toast.Height()), expected);
     const QSize size(toast.Width(), toast.Height());
-    QCOMPARE(size, QSize(PixelsToTwipsX(TwipsToPixelsX(frmMain::ToastSize(work).width())),
-                         PixelsToTwipsY(TwipsToPixelsY(frmMain::ToastSize(work).height()))));
     // Once it has risen into view, its frame at the place.
     const QPoint place = frmMain::ToastTopLeft(work, size);
     const QPoint pixel(TwipsToPixelsX(place.x()), TwipsToPixelsY(place.y()));

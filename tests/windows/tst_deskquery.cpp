@@ -28,8 +28,6 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QToolButton>
 
 using namespace platform;
@@ -338,9 +336,11 @@ void TestDeskQuery::firstPlace() {
     if (shown) {
         q = query(QStringLiteral("bob"));
         q->Move(600, 450, 7500, 5250);
-        // The conversation's own area, on the screen.
-        place = QRect(q->mapToGlobal(QPoint(0, 0)), q->size());
-        QVERIFY(place.width() < TwipsToPixelsX(7500));
+        // The conversation's window, border and title bar included, on the
+        // screen.
+        place = QRect(frame.mdiArea()->viewport()->mapToGlobal(q->subWindow()->pos()),
+                      q->subWindow()->size());
+        QCOMPARE(place.size(), QSize(TwipsToPixelsX(7500), TwipsToPixelsY(5250)));
     } else {
         // A message opens the query, which stays unshown until its panel is
         // picked.
@@ -351,7 +351,8 @@ void TestDeskQuery::firstPlace() {
         QVERIFY(!q->Visible());
         place = QRect(frame.mdiArea()->viewport()->mapToGlobal(
                           QPoint(TwipsToPixelsX(100), TwipsToPixelsY(100))),
-                      QSize(frame.width() * 85 / 100, frame.height() * 75 / 100));
+                      QSize(frame.frameGeometry().width() * 85 / 100,
+                            frame.frameGeometry().height() * 75 / 100));
     }
     detach(q);
     const frm_desk_query* desk = deskOf(QStringLiteral("bob"));
@@ -389,20 +390,16 @@ void TestDeskQuery::placeIsKeptOnTheScreen() {
     QVERIFY(desk);
     QVERIFY(desk->isVisible());
 
-    // Before the window is mapped its frame is not known: room is left for a
-    // title bar at the least.
-    QStyleOptionTitleBar option;
-    option.initFrom(desk);
-    const int titleBar = desk->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, desk);
-    QVERIFY(titleBar > 0);
-    const QRect inner = desk->geometry();
-    QVERIFY2(screen.contains(inner.adjusted(0, -titleBar, 0, 0)),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(inner.x())
-                            .arg(inner.y())
-                            .arg(inner.width())
-                            .arg(inner.height())));
-    QVERIFY(screen.contains(inner.marginsAdded(desk->frameExtents())));
+    // The window with its frame, as the window system shows it.
+    const QRect outer = desk->frameGeometry();
+    QVERIFY2(screen.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(outer.x())
+                                                    .arg(outer.y())
+                                                    .arg(outer.width())
+                                                    .arg(outer.height())));
+    QCOMPARE(QRect(desk->Left(), desk->Top(), desk->Width(), desk->Height()),
+             QRect(PixelsToTwipsX(outer.x()), PixelsToTwipsY(outer.y()),
+                   PixelsToTwipsX(outer.width()), PixelsToTwipsY(outer.height())));
     if (fits)
         QCOMPARE(QSize(desk->Width(), desk->Height()), QSize(6000, 4500));
     // What is saved is the place kept on the screen.
@@ -441,7 +438,8 @@ void TestDeskQuery::queryPlaceIsKeptOnTheScreen() {
     }
     frm_query* q = query(QStringLiteral("bob"));
     q->Move(600, 450, 4500, 3000);
-    const QRect normal(q->mapToGlobal(QPoint(0, 0)), q->size());
+    const QRect normal(main.mdiArea()->viewport()->mapToGlobal(q->subWindow()->pos()),
+                       q->subWindow()->size());
     if (minimised) {
         q->setWindowState(Form::vbMinimized);
         QTRY_VERIFY(!q->Visible());
@@ -449,13 +447,12 @@ void TestDeskQuery::queryPlaceIsKeptOnTheScreen() {
     detach(q);
     frm_desk_query* desk = deskOf(QStringLiteral("bob"));
     QVERIFY(desk);
-    const QRect placed = desk->geometry();
-    QVERIFY2(screen.contains(placed.marginsAdded(desk->frameExtents())),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(placed.x())
-                            .arg(placed.y())
-                            .arg(placed.width())
-                            .arg(placed.height())));
+    const QRect placed = desk->frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
     QCOMPARE(placed.size(), normal.size());
     if (minimised)
         QCOMPARE(placed.topLeft(), normal.topLeft());
@@ -477,7 +474,7 @@ void TestDeskQuery::controlsStayClearOfTheMenuButton() {
     // No higher than 1000 twips, the controls stay where they are.
     const QRect console = desk->console->geometry();
     desk->Move(1500, 1200, 4000, 990);
-    QTRY_COMPARE(desk->height(), TwipsToPixelsY(990));
+    QTRY_COMPARE(desk->Height(), 990);
     QCOMPARE(desk->console->geometry(), console);
 }
 

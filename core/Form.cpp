@@ -195,6 +195,10 @@ void Form::setPlace(const QRect& place) {
         m_normalPlace = place;
     if (const auto shown = shownExtents()) {
         m_unframedPlace.reset();
+        // The frame may be about to change (a window just restored is
+        // framed anew): the place is given again if it does.
+        if (WindowState() == vbNormal)
+            m_given = {place, *shown};
         const QRect inner = place.marginsRemoved(*shown);
         keepFixedSize(inner.size());
         setGeometry(inner);
@@ -317,6 +321,15 @@ bool Form::event(QEvent* event) {
             if (m_unframedPlace)
                 *m_unframedPlace = QRect(pos(), size().grownBy(unshownExtents()));
         } else if (WindowState() == vbNormal) {
+            // Given with a frame the window manager has changed since, the
+            // place is given again with the frame it has now; once it stands
+            // there, it is done.
+            if (m_given && m_given->extents != *shown) {
+                setPlace(std::exchange(m_given, std::nullopt)->place);
+                break;
+            }
+            if (m_given && place() == m_given->place)
+                m_given.reset();
             // The place and the frame of the normal state, for the window
             // while it does not show or shows maximised.
             m_normalExtents = shown;

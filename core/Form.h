@@ -145,6 +145,13 @@ private:
     std::optional<QMargins> m_normalExtents;
     // A place given while the window manager's frame was not known.
     std::optional<QRect> m_unframedPlace;
+    // A place given to the shown window in the normal state, and the frame
+    // it was given with, until the window stands there.
+    struct GivenPlace {
+        QRect place;
+        QMargins extents;
+    };
+    std::optional<GivenPlace> m_given;
     // Which native window's mapping is watched.
     QPointer<QWindow> m_watchedWindow;
     QPointer<QObject> m_mapWatch;

@@ -125,14 +125,16 @@ void TestFramePlace::restoredFrameLiesOnTheScreen() {
     QTRY_VERIFY(shown(frame).width() > available().width() * 9 / 10);
     maximiseThroughWindowManager(nativeWindow(frame), false);
     QTRY_VERIFY(!frame.isMaximized());
-    // The size rules have run; the window manager has done what they asked.
+    // The size rules have run; the window manager has done what they asked,
+    // and the frame it gives the restored window has reached the program.
     QTRY_COMPARE(windowRect(nativeWindow(frame)), frame.geometry());
-    const QRect restored = shown(frame);
-    QVERIFY2(available().contains(restored), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                            .arg(restored.x())
-                                                            .arg(restored.y())
-                                                            .arg(restored.width())
-                                                            .arg(restored.height())));
+    QRect restored;
+    QTRY_VERIFY2(available().contains(restored = shown(frame)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(restored.x())
+                                .arg(restored.y())
+                                .arg(restored.width())
+                                .arg(restored.height())));
 }
 
 PARLONE_XVFB_TEST_MAIN(TestFramePlace, XvfbSession::WindowManager::Openbox)
